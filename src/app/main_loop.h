@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct LoopState {
+  std::string keyText;
+  int32_t mouseX = 0, mouseY = 0, mouseButtons = 0;
+  int32_t clickColumn = 0, clickRow = 0;
+};
+inline LoopState loop;
+
+[[noreturn]] void MainLoop();
+// One pass of the loop; MainLoop repeats it.
+void MainLoopPass();

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+struct WindowPosition {
+  int32_t x = 0, y = 0;
+};
+
+struct StartupState {
+  int32_t desktopWidth = 0, desktopHeight = 0;
+  WindowPosition startPosition, topLeftPosition, topRightPosition, bottomRightPosition,
+      bottomLeftPosition;
+};
+inline StartupState startup;
+
+// Opens and draws everything, then runs the main loop; never returns.
+void StartUp();

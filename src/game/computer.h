@@ -1,0 +1,21 @@
+// The computer opponent: a fixed rule list, and at the easier levels now and
+// then a random cell instead.
+#pragma once
+
+#include <cstdint>
+
+struct ComputerState {
+  int32_t computerCode = 0, opponentCode = 0;
+  int32_t blunderDraw = 0, edgeOrderDraw = 0, cornerDraw = 0, edgeDraw = 0, cellDraw = 0;
+};
+inline ComputerState computer;
+
+void ComputerMove();
+void StrategicMove();
+void RandomMove();
+
+// The choices on their own. `codes` is indexed 1..9 (0 empty, 1 X, 2 O);
+// `draw(n)` supplies a draw in 1..n and is called only when a rule needs one.
+using DrawFunction = int32_t (*)(int32_t n);
+int StrategicCell(const int32_t codes[10], int32_t computerCode, DrawFunction draw);
+int RandomCell(const int32_t codes[10], DrawFunction draw);

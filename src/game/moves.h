@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string>
+
+void PlayCell(int cell);
+void DrawMark(int cell, const std::string& mark);

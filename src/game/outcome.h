@@ -1,0 +1,7 @@
+#pragma once
+
+void CheckAfterMove();
+void UpdateCellCodes();
+void DetectOutcome();
+void ShowTurnStatus();
+void NewGame();

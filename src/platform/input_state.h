@@ -1,0 +1,26 @@
+// Pointer state, key queue and key-arrival flag, all behind one lock. The
+// backend's event handling writes them; ReadMouse, ReadKey and Pause read them.
+#pragma once
+
+#include <cstdint>
+
+// Extended key codes: low byte 255, high byte the second character.
+inline constexpr int ExtendedKey(int second) { return 255 | (second << 8); }
+inline constexpr int kEscapeCode = 27;
+inline constexpr int kCloseCode = ExtendedKey(107);
+
+void ResetInputState();
+
+// Queues one code (keeping the newest 15) and sets the key-arrival flag.
+void QueueKeyCode(int code);
+
+// Pointer, in client-area pixels. Buttons are bits: 0 left, 1 right,
+// 2 middle, 3 and 4 the extra buttons.
+void SetPointerPosition(int x, int y);
+void SetPointerInside(bool inside);
+void SetWindowActive(bool active);
+void SetButton(int bit, bool down);
+void AddWheel(int notches);
+
+// Tests and clears the key-arrival flag (used by Pause).
+bool TakeKeyArrivalFlag();

@@ -1,0 +1,14 @@
+// The footer row: one of 62 short texts, a different one at every new game.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int kFooterCount = 62;
+// Numbered 1..62; entry 0 is unused. Each at most 77 characters.
+extern const char* const kFooterTexts[kFooterCount + 1];
+
+// The number of the footer on show; 0 until the first pick.
+inline int32_t footerIndex = 0;
+
+void PickFooterIndex();
+void ShowFooterText();
