@@ -14,8 +14,11 @@ void ComputerMove();
 void StrategicMove();
 void RandomMove();
 
-// The choices on their own. `codes` is indexed 1..9 (0 empty, 1 X, 2 O);
-// `draw(n)` supplies a draw in 1..n and is called only when a rule needs one.
-using DrawFunction = int32_t (*)(int32_t n);
+// The choices on their own. `codes` is indexed 1..9 (0 empty, 1 X, 2 O).
+// `draw(kind, n)` supplies a draw in 1..n for the draw that `kind` names (one
+// of the draw fields above); it is called only when a rule needs that draw.
+// Both return 0 only for a full board.
+using DrawKind = int32_t ComputerState::*;
+using DrawFunction = int32_t (*)(DrawKind kind, int32_t n);
 int StrategicCell(const int32_t codes[10], int32_t computerCode, DrawFunction draw);
 int RandomCell(const int32_t codes[10], DrawFunction draw);
