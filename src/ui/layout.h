@@ -39,6 +39,10 @@ void PrintButtonLabels();
 // Repaints the four grid bars of the board.
 void DrawBoardGrid();
 
+// A rectangle filled, or its one-pixel frame, in one colour.
+void FillRect(const Rect& r, int colour);
+void FrameRect(const Rect& r, int colour);
+
 // Looks of one button: fill and frame, then the label.
 void DrawSelectedBox(const Button& button);
 void PrintLabel(const Button& button);

@@ -1,0 +1,100 @@
+#include "game/outcome.h"
+
+#include <string>
+
+#include "game/computer.h"
+#include "game/game_state.h"
+#include "game/lines.h"
+#include "game/sound_cues.h"
+#include "platform/screen_services.h"
+#include "ui/footer.h"
+#include "ui/layout.h"
+
+void UpdateCellCodes() {
+  for (int cell = 1; cell <= 9; ++cell) {
+    const std::string& text = board.cells[cell];
+    if (text.empty()) {
+      board.cellCodes[cell] = 0;
+    } else if (text == "X") {
+      board.cellCodes[cell] = 1;
+    } else if (text == "O") {
+      board.cellCodes[cell] = 2;
+    }
+  }
+}
+
+void DetectOutcome() {
+  flags.outcomeFound = 0;
+
+  bool full = true;
+  for (int cell = 1; cell <= 9; ++cell) full = full && board.cellCodes[cell] != 0;
+  if (full) {
+    flags.outcomeFound = 1;
+    flags.winningLine = 0;
+    flags.winnerMark = 0;
+  }
+
+  // X lines first, then O lines; a later finding overwrites an earlier one.
+  for (int32_t code : {1, 2}) {
+    for (int line = 1; line <= 8; ++line) {
+      const LineCells& c = kLines[line];
+      if (board.cellCodes[c[0]] == code && board.cellCodes[c[1]] == code &&
+          board.cellCodes[c[2]] == code) {
+        flags.outcomeFound = 1;
+        flags.winningLine = line;
+        flags.winnerMark = code;
+      }
+    }
+  }
+}
+
+void ShowTurnStatus() {
+  SetTextColour(13, 15);
+  MoveCursor(7, 59);
+  PrintText(std::string(19, ' '), false);
+  MoveCursor(8, 59);
+  PrintText(std::string(19, ' '), false);
+
+  const bool first = flags.currentPlayer == 1;
+  const std::string& mark = first ? settings.player1Mark : settings.player2Mark;
+  const std::string& role = first ? settings.player1Role : settings.player2Role;
+  MoveCursor(7, 60);
+  PrintText("Your turn " + mark, true);
+  MoveCursor(8, 60);
+  PrintText((first ? "Player 1 " : "Player 2 ") + role, true);
+  if (role == "Computer") ComputerMove();
+}
+
+void CheckAfterMove() {
+  UpdateCellCodes();
+  DetectOutcome();
+  if (flags.outcomeFound == 0) {
+    ShowTurnStatus();
+  } else {
+    flags.gameOver = 1;
+  }
+}
+
+void NewGame() {
+  flags.gameFinished = 0;
+  flags.currentPlayer = 1;
+  if (settings.muted == 0) {
+    PlayCue(kGoCue);
+    Pause(200);
+  }
+
+  FillBox(4, 80, 447, 455, 13);
+  DrawBoardGrid();
+
+  for (int cell = 1; cell <= 9; ++cell) board.cellCodes[cell] = 0;
+  flags.outcomeFound = 0;
+  flags.winningLine = 0;
+  flags.winnerMark = 0;
+  flags.gameOver = 0;
+  for (int cell = 1; cell <= 9; ++cell) board.cells[cell].clear();
+
+  PickFooterIndex();
+  ShowFooterText();
+  Pause(100);
+  ShowTurnStatus();
+}

@@ -1,0 +1,289 @@
+// Moves, the after-move check, the end of a game and new games, driven
+// through the main loop and the game's procedures on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/game_end.h"
+#include "app/main_loop.h"
+#include "game/game_state.h"
+#include "game/lines.h"
+#include "game/moves.h"
+#include "game/outcome.h"
+#include "platform/program_end.h"
+#include "platform/screen_buffer.h"
+#include "support/game_fixture.h"
+#include "ui/footer.h"
+
+namespace {
+
+// Start-up done, two people at the board, no cue played yet.
+class PlayTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    ASSERT_EQ(RunProgramUntil(161), -1);
+    StopAt(0);
+    settings.player2Role = "You";
+    ClearPlayedCues();
+  }
+
+  // Cue names with their times relative to `start`.
+  static std::vector<std::pair<std::string, int64_t>> CuesSince(int64_t start) {
+    std::vector<std::pair<std::string, int64_t>> cues;
+    for (const PlayedCue& cue : PlayedCues()) cues.emplace_back(CueName(cue.path), cue.at - start);
+    return cues;
+  }
+
+  // Places marks straight on the board: "XO.X....." for cells 1..9.
+  static void SetBoard(const std::string& marks) {
+    for (int cell = 1; cell <= 9; ++cell) {
+      const char mark = marks[cell - 1];
+      board.cells[cell] = mark == '.' ? "" : std::string(1, mark);
+      DrawMark(cell, board.cells[cell]);
+    }
+  }
+};
+
+TEST_F(PlayTest, PersonsMovePlacesTheMarkClicksAndHandsOverTheTurn) {
+  const int64_t start = VirtualNow();
+  PlayCell(5);
+  EXPECT_EQ(board.cells[5], "X");
+  EXPECT_EQ(flags.currentPlayer, 2);
+  EXPECT_EQ(CuesSince(start), (std::vector<std::pair<std::string, int64_t>>{{"click", 0}}));
+  EXPECT_EQ(VirtualNow() - start, 250);
+  // Both lines of the X, end points included.
+  for (auto [x, y] : {std::pair{182, 221}, {273, 312}, {273, 221}, {182, 312}, {228, 267}}) {
+    EXPECT_EQ(PixelAt(x, y), 15) << x << ", " << y;
+  }
+  EXPECT_EQ(TextAt(7, 59, 77), " Your turn O       ");
+  EXPECT_EQ(TextAt(8, 59, 77), " Player 2 You      ");
+}
+
+TEST_F(PlayTest, OWithPlayerOneMarkOIsACircleOfRadiusFifty) {
+  settings.player1Mark = "O";
+  settings.player2Mark = "X";
+  PlayCell(1);
+  EXPECT_EQ(board.cells[1], "O");
+  for (auto [x, y] : {std::pair{148, 137}, {48, 137}, {98, 87}, {98, 187}}) {
+    EXPECT_EQ(PixelAt(x, y), 15) << x << ", " << y;
+  }
+  EXPECT_EQ(PixelAt(98, 137), 13);
+}
+
+TEST_F(PlayTest, OccupiedCellClicksAndReprintsTheStatusOnly) {
+  PlayCell(5);
+  ClearPlayedCues();
+  const int64_t start = VirtualNow();
+  PlayCell(5);
+  EXPECT_EQ(board.cells[5], "X");
+  EXPECT_EQ(flags.currentPlayer, 2);
+  EXPECT_EQ(CueNames(), std::vector<std::string>{"click"});
+  EXPECT_EQ(VirtualNow() - start, 250);
+  EXPECT_EQ(TextAt(7, 60, 70), "Your turn O");
+}
+
+TEST_F(PlayTest, MutedMovePausesOnlyFiftyMilliseconds) {
+  settings.muted = 5;
+  const int64_t start = VirtualNow();
+  PlayCell(3);
+  EXPECT_EQ(board.cells[3], "X");
+  EXPECT_TRUE(PlayedCues().empty());
+  EXPECT_EQ(VirtualNow() - start, 50);
+}
+
+TEST_F(PlayTest, WinIsShownByTheNextPassAndLaterMovesAreRefused) {
+  SetBoard("XX.OO....");
+  PlayCell(3);
+  EXPECT_EQ(flags.gameOver, 1);
+  EXPECT_EQ(flags.winningLine, 1);
+  // The status lines are not printed once the game is decided.
+  EXPECT_EQ(TextAt(8, 60, 76), "Select GO = Start");
+
+  ClearPlayedCues();
+  int64_t start = VirtualNow();
+  MainLoopPass();
+  EXPECT_EQ(flags.gameOver, 0);
+  EXPECT_EQ(flags.gameFinished, 1);
+  EXPECT_EQ(CuesSince(start), (std::vector<std::pair<std::string, int64_t>>{{"winner", 0}}));
+  EXPECT_EQ(VirtualNow() - start, 200);
+  EXPECT_EQ(gameEnd.resultText, "Me          Player1  X");
+  EXPECT_EQ(TextAt(7, 59, 77), " Game Over    X    ");
+  EXPECT_EQ(TextAt(8, 59, 77), " Me         WINNER ");
+
+  ClearPlayedCues();
+  start = VirtualNow();
+  PlayCell(9);
+  EXPECT_EQ(board.cells[9], "");
+  EXPECT_EQ(CueNames(), std::vector<std::string>{"oups"});
+  EXPECT_EQ(VirtualNow() - start, 250);
+}
+
+TEST_F(PlayTest, HeldButtonOnACellAfterTheEndGivesOupsEveryPass) {
+  SetBoard("XX.OO....");
+  PlayCell(3);
+  MainLoopPass();
+  ClearPlayedCues();
+  SetMouseNow(228, 267, 1);
+  const int64_t start = VirtualNow();
+  for (int pass = 0; pass < 3; ++pass) MainLoopPass();
+  EXPECT_EQ(CueNames(), (std::vector<std::string>{"oups", "oups", "oups"}));
+  EXPECT_EQ(VirtualNow() - start, 3 * (20 + 250));
+}
+
+TEST_F(PlayTest, DrawShowsCatsGame) {
+  SetBoard("XOXXOOOX.");
+  flags.currentPlayer = 1;
+  PlayCell(9);
+  ASSERT_EQ(flags.gameOver, 1);
+  EXPECT_EQ(flags.winningLine, 0);
+  EXPECT_EQ(flags.winnerMark, 0);
+  ClearPlayedCues();
+  MainLoopPass();
+  EXPECT_EQ(CueNames(), std::vector<std::string>{"catsgame"});
+  EXPECT_EQ(gameEnd.resultText, "Cat's Game  ");
+  EXPECT_EQ(TextAt(7, 59, 77), " Game Over         ");
+  EXPECT_EQ(TextAt(8, 59, 77), " Cat's Game        ");
+}
+
+TEST_F(PlayTest, LastCellCompletingALineIsAWinNotADraw) {
+  SetBoard("XOXOXOOX.");
+  flags.currentPlayer = 1;
+  PlayCell(9);
+  EXPECT_EQ(flags.winningLine, 7);
+  EXPECT_EQ(flags.winnerMark, 1);
+}
+
+struct OutcomeCase {
+  const char* board;
+  int32_t found, line, mark;
+};
+
+TEST(DetectOutcome, FindsFullBoardsAndLinesInTheirOrder) {
+  const OutcomeCase cases[] = {
+      {".........", 0, 0, 0}, {"XXXOO....", 1, 1, 1}, {"OOOXX.X..", 1, 1, 2},
+      {"XOXXOOOXO", 1, 0, 0},  // full, no line: a draw
+      {"XXXXOOXOO", 1, 4, 1},  // full with two lines: the later one wins
+      {".X.XXX.X.", 1, 5, 1},  // middle row and middle column
+      {"X...X...X", 1, 7, 1}, {"..O.O.O..", 1, 8, 2}, {"XO.XO.X..", 1, 4, 1},
+  };
+  for (const OutcomeCase& c : cases) {
+    for (int cell = 1; cell <= 9; ++cell) {
+      const char m = c.board[cell - 1];
+      board.cells[cell] = m == '.' ? "" : std::string(1, m);
+    }
+    flags = {};
+    UpdateCellCodes();
+    DetectOutcome();
+    EXPECT_EQ(flags.outcomeFound, c.found) << c.board;
+    EXPECT_EQ(flags.winningLine, c.line) << c.board;
+    EXPECT_EQ(flags.winnerMark, c.mark) << c.board;
+  }
+}
+
+// The three strokes of each line: middle in 14, the outer two in 2.
+struct StrokeCase {
+  int line;
+  int middle[4], outer1[4], outer2[4];
+};
+const StrokeCase kStrokeCases[] = {
+    {1, {42, 137, 414, 137}, {42, 139, 414, 139}, {42, 135, 414, 135}},
+    {2, {42, 267, 414, 267}, {42, 269, 414, 269}, {42, 265, 414, 265}},
+    {3, {42, 397, 414, 397}, {42, 399, 414, 399}, {42, 395, 414, 395}},
+    {4, {98, 81, 98, 453}, {96, 81, 96, 453}, {100, 81, 100, 453}},
+    {5, {228, 81, 228, 453}, {226, 81, 226, 453}, {230, 81, 230, 453}},
+    {6, {358, 81, 358, 453}, {356, 81, 356, 453}, {360, 81, 360, 453}},
+    {7, {42, 81, 414, 453}, {44, 81, 416, 453}, {40, 81, 412, 453}},
+    {8, {42, 453, 414, 81}, {44, 453, 416, 81}, {40, 453, 412, 81}},
+};
+
+TEST_F(PlayTest, EveryLineOfEitherMarkIsStruckAndAnnounced) {
+  settings.player2Role = "Computer";
+  for (const StrokeCase& c : kStrokeCases) {
+    for (const char* mark : {"X", "O"}) {
+      SCOPED_TRACE("line " + std::to_string(c.line) + " of " + mark);
+      NewGame();
+      const LineCells& cells = kLines[c.line];
+      board.cells[cells[0]] = board.cells[cells[1]] = mark;
+      settings.player2Role = "You";  // no reply while the line is set up
+      flags.currentPlayer = std::string(mark) == "X" ? 1 : 2;
+      PlayCell(cells[2]);
+      settings.player2Role = "Computer";
+      ASSERT_EQ(flags.gameOver, 1);
+      ClearPlayedCues();
+      MainLoopPass();
+
+      EXPECT_EQ(flags.winningLine, c.line);
+      for (const int* s : {c.middle, c.outer1, c.outer2}) {
+        const int colour = s == c.middle ? 14 : 2;
+        EXPECT_EQ(PixelAt(s[0], s[1]), colour);
+        EXPECT_EQ(PixelAt(s[2], s[3]), colour);
+        EXPECT_EQ(PixelAt((s[0] + s[2]) / 2, (s[1] + s[3]) / 2), colour);
+      }
+      const bool x = std::string(mark) == "X";
+      EXPECT_EQ(gameEnd.resultText, x ? "Me          Player1  X" : "Computer    Player2  O");
+      EXPECT_EQ(CueNames(), std::vector<std::string>{x ? "winner" : "unwin"});
+      EXPECT_EQ(TextAt(7, 73, 73), mark);
+      EXPECT_EQ(TextAt(8, 60, 76), x ? "Me         WINNER" : "Computer   WINNER");
+    }
+  }
+}
+
+TEST_F(PlayTest, MutedGameEndPlaysNothingButStillPauses) {
+  settings.muted = 14;
+  SetBoard("XX.OO....");
+  PlayCell(3);
+  const int64_t start = VirtualNow();
+  MainLoopPass();
+  EXPECT_TRUE(PlayedCues().empty());
+  EXPECT_EQ(VirtualNow() - start, 200);
+  EXPECT_EQ(flags.gameFinished, 1);
+}
+
+TEST_F(PlayTest, GoMidGameClearsTheBoardAndStartsAgain) {
+  PlayCell(1);
+  PlayCell(5);
+  const int32_t previousFooter = footerIndex;
+  ClearPlayedCues();
+  const int64_t start = VirtualNow();
+  NewGame();
+  for (int cell = 1; cell <= 9; ++cell) EXPECT_EQ(board.cells[cell], "") << cell;
+  EXPECT_EQ(flags.currentPlayer, 1);
+  EXPECT_NE(footerIndex, previousFooter);
+  EXPECT_EQ(CuesSince(start), (std::vector<std::pair<std::string, int64_t>>{{"go", 0}}));
+  // go 200 ms, the footer's 100 ms, then 100 ms more.
+  EXPECT_EQ(VirtualNow() - start, 400);
+  EXPECT_EQ(PixelAt(52, 91), 13);   // the X in cell 1 is gone
+  EXPECT_EQ(PixelAt(162, 100), 1);  // the grid is back
+  EXPECT_EQ(TextAt(7, 60, 70), "Your turn X");
+  EXPECT_EQ(TextAt(8, 60, 70), "Player 1 Me");
+}
+
+TEST_F(PlayTest, MutedNewGamePlaysNoGo) {
+  settings.muted = 5;
+  const int64_t start = VirtualNow();
+  NewGame();
+  EXPECT_TRUE(PlayedCues().empty());
+  EXPECT_EQ(VirtualNow() - start, 200);
+}
+
+TEST_F(PlayTest, TheGameEndAfter32000EndsTheProgram) {
+  settings.player1Role = settings.player2Role = "Computer";
+  settings.muted = 5;
+  int ended = -1;
+  for (int game = 1; game <= 32001 && ended < 0; ++game) {
+    NewGame();
+    ASSERT_EQ(flags.gameOver, 1) << "game " << game;
+    try {
+      MainLoopPass();
+    } catch (const ProgramEnded& end) {
+      ended = game;
+      EXPECT_EQ(end.status, 0);
+    }
+  }
+  EXPECT_EQ(ended, 32001);
+  EXPECT_EQ(flags.gameFinished, 0);  // the last result is not shown
+}
+
+}  // namespace

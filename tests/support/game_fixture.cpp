@@ -1,0 +1,72 @@
+#include "support/game_fixture.h"
+
+#include "app/game_end.h"
+#include "app/main_loop.h"
+#include "app/startup.h"
+#include "game/computer.h"
+#include "game/game_state.h"
+#include "game/sound_cues.h"
+#include "platform/font.h"
+#include "platform/screen_buffer.h"
+#include "ui/footer.h"
+
+void ResetProgram() {
+  HeadlessReset();
+  board = {};
+  flags = {};
+  settings = {};
+  computer = {};
+  footerIndex = 0;
+  exeDirectory.clear();
+  startup = {};
+  loop = {};
+  gameEnd = {};
+}
+
+int RunProgramUntil(int64_t until) {
+  StopAt(until);
+  return RunHeadless(StartUp);
+}
+
+std::vector<std::string> CueNames() {
+  std::vector<std::string> names;
+  for (const PlayedCue& cue : PlayedCues()) names.push_back(CueName(cue.path));
+  return names;
+}
+
+namespace {
+
+// The character whose glyph, in the cell's two colours, matches the cell.
+char CharacterInCell(int row, int column) {
+  const int x0 = 8 * (column - 1);
+  const int y0 = 16 * (row - 1);
+  const uint8_t background = PixelAt(x0 + 7, y0 + 15);
+  for (int code = 32; code < 127; ++code) {
+    bool matches = true;
+    uint8_t foreground = background;
+    for (int y = 0; y < 16 && matches; ++y) {
+      for (int x = 0; x < 8 && matches; ++x) {
+        const bool set = (kFont8x16[code][y] >> (7 - x)) & 1;
+        const uint8_t pixel = PixelAt(x0 + x, y0 + y);
+        if (!set) {
+          matches = pixel == background;
+        } else if (foreground == background) {
+          foreground = pixel;
+          matches = pixel != background;
+        } else {
+          matches = pixel == foreground;
+        }
+      }
+    }
+    if (matches) return static_cast<char>(code);
+  }
+  return '?';
+}
+
+}  // namespace
+
+std::string TextAt(int row, int first, int last) {
+  std::string text;
+  for (int column = first; column <= last; ++column) text += CharacterInCell(row, column);
+  return text;
+}
