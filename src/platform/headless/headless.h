@@ -29,8 +29,11 @@ void SetMouseNow(int x, int y, int buttons);
 // Pause throws HeadlessStopped when the clock reaches `at` (<= 0: never).
 void StopAt(int64_t at);
 
-// Runs `game` until it ends. Returns the EndProgram status, or -1 when it
-// stopped at the StopAt time.
+// Runs `game` until it ends. Returns the EndProgram status (and ScreenOpen()
+// is then false, as EndProgram closes the window), or -1 when it stopped at
+// the StopAt time (the window stays open), or kGameReturned when `game`
+// returned by itself.
+inline constexpr int kGameReturned = -2;
 int RunHeadless(void (*game)());
 
 struct PlayedCue {
@@ -45,6 +48,8 @@ std::string CueName(const std::string& path);
 // Window, as the game left it.
 bool ScreenOpen();
 const std::vector<std::string>& WindowTitles();  // every title set, in order
+// The title last set, "" before any.
+std::string CurrentWindowTitle();
 void SetDesktopSize(int width, int height);
 void SetInitialWindowPosition(int x, int y);
 void CurrentWindowPosition(int& x, int& y);

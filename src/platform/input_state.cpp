@@ -1,0 +1,109 @@
+// Pointer state, key queue and key-arrival flag behind one lock, and the
+// ReadMouse and ReadKey operations over them.
+#include "platform/input_state.h"
+
+#include <mutex>
+#include <string>
+
+#include "platform/screen_services.h"
+
+namespace {
+
+// A ring of 16 slots: at most 15 waiting codes, so that head == tail means empty.
+constexpr int kQueueSlots = 16;
+
+struct InputState {
+  int x = 0, y = 0;
+  int wheel = 0;
+  int buttons = 0;
+  bool inside = false;
+  bool active = false;
+  int queue[kQueueSlots] = {};
+  int head = 0;  // the oldest waiting code
+  int tail = 0;  // where the next code goes
+  bool keyArrived = false;
+};
+
+// THREADING: the backend's event handling writes, the game thread reads and
+// takes keys; every access holds inputLock.
+std::mutex inputLock;
+InputState input;
+
+}  // namespace
+
+void ResetInputState() {
+  std::lock_guard<std::mutex> guard(inputLock);
+  input = InputState{};
+}
+
+void QueueKeyCode(int code) {
+  std::lock_guard<std::mutex> guard(inputLock);
+  input.queue[input.tail] = code;
+  input.tail = (input.tail + 1) % kQueueSlots;
+  if (input.tail == input.head) input.head = (input.head + 1) % kQueueSlots;  // drop the oldest
+  input.keyArrived = true;
+}
+
+void SetPointerPosition(int x, int y) {
+  std::lock_guard<std::mutex> guard(inputLock);
+  input.x = x;
+  input.y = y;
+}
+
+void SetPointerInside(bool inside) {
+  std::lock_guard<std::mutex> guard(inputLock);
+  input.inside = inside;
+}
+
+void SetWindowActive(bool active) {
+  std::lock_guard<std::mutex> guard(inputLock);
+  input.active = active;
+}
+
+void SetButton(int bit, bool down) {
+  if (bit < 0 || bit > 30) return;
+  std::lock_guard<std::mutex> guard(inputLock);
+  if (down) {
+    input.buttons |= 1 << bit;
+  } else {
+    input.buttons &= ~(1 << bit);
+  }
+}
+
+void AddWheel(int notches) {
+  std::lock_guard<std::mutex> guard(inputLock);
+  input.wheel += notches;
+}
+
+bool TakeKeyArrivalFlag() {
+  std::lock_guard<std::mutex> guard(inputLock);
+  const bool arrived = input.keyArrived;
+  input.keyArrived = false;
+  return arrived;
+}
+
+int ReadMouse(int32_t& x, int32_t& y, int32_t& wheel, int32_t& buttons) {
+  std::lock_guard<std::mutex> guard(inputLock);
+  if (!input.active || !input.inside) {
+    x = y = wheel = buttons = -1;
+    return 1;
+  }
+  x = input.x;
+  y = input.y;
+  wheel = input.wheel;
+  buttons = input.buttons;
+  return 0;
+}
+
+std::string ReadKey() {
+  int code;
+  {
+    std::lock_guard<std::mutex> guard(inputLock);
+    input.keyArrived = false;
+    if (input.head == input.tail) return std::string();
+    code = input.queue[input.head];
+    input.head = (input.head + 1) % kQueueSlots;
+  }
+  if (code >= 0 && code < 256) return std::string(1, static_cast<char>(code));
+  return std::string{static_cast<char>(255), static_cast<char>((code >> 8) & 0xFF)};
+}

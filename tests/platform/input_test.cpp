@@ -1,0 +1,162 @@
+// The key queue, the key-arrival flag and ReadMouse.
+#include <string>
+#include <vector>
+
+#include "platform/input_state.h"
+#include "platform_test.h"
+
+namespace {
+
+using InputTest = PlatformTest;
+
+std::vector<std::string> ReadAllKeys() {
+  std::vector<std::string> keys;
+  for (std::string key = ReadKey(); !key.empty(); key = ReadKey()) keys.push_back(key);
+  return keys;
+}
+
+std::vector<std::string> Chars(int first, int last) {
+  std::vector<std::string> keys;
+  for (int code = first; code <= last; ++code) keys.emplace_back(1, static_cast<char>(code));
+  return keys;
+}
+
+TEST_F(InputTest, KeyQueueKeepsTheNewestFifteenOldestFirst) {
+  struct Case {
+    int queued;
+    int firstKept;
+  };
+  const Case cases[] = {{1, 1}, {14, 1}, {15, 1}, {16, 2}, {20, 6}, {1000, 986}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.queued << " codes queued");
+    for (int i = 1; i <= c.queued; ++i) QueueKeyCode(32 + i % 200);
+    std::vector<std::string> expected;
+    for (int i = c.firstKept; i <= c.queued; ++i) {
+      expected.emplace_back(1, static_cast<char>(32 + i % 200));
+    }
+    EXPECT_EQ(ReadAllKeys(), expected);
+  }
+}
+
+TEST_F(InputTest, TwentyCodesGiveTheLastFifteen) {
+  for (int code = 'a'; code < 'a' + 20; ++code) QueueKeyCode(code);
+  EXPECT_EQ(ReadAllKeys(), Chars('a' + 5, 'a' + 19));
+}
+
+TEST_F(InputTest, CodesBecomeOneOrTwoCharacters) {
+  struct Case {
+    int code;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {27, "\x1b"},
+      {'M', "M"},
+      {0, std::string(1, '\0')},
+      {255, "\xFF"},
+      {kCloseCode, "\xFFk"},
+      {ExtendedKey(72), "\xFFH"},
+      {ExtendedKey(1), "\xFF\x01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "code " << c.code);
+    QueueKeyCode(c.code);
+    EXPECT_EQ(ReadKey(), c.expected);
+    EXPECT_EQ(ReadKey(), "");
+  }
+}
+
+TEST_F(InputTest, EveryCodeSetsTheFlagAndReadKeyClearsIt) {
+  EXPECT_FALSE(TakeKeyArrivalFlag());
+  QueueKeyCode('a');
+  EXPECT_TRUE(TakeKeyArrivalFlag());
+  EXPECT_FALSE(TakeKeyArrivalFlag());
+  EXPECT_EQ(ReadKey(), "a");
+
+  QueueKeyCode('a');
+  QueueKeyCode('b');
+  EXPECT_EQ(ReadKey(), "a");
+  EXPECT_FALSE(TakeKeyArrivalFlag());  // cleared, though "b" still waits
+
+  QueueKeyCode('c');
+  EXPECT_EQ(ReadKey(), "b");
+  EXPECT_EQ(ReadKey(), "c");
+  QueueKeyCode('d');
+  EXPECT_EQ(ReadKey(), "d");
+  EXPECT_EQ(ReadKey(), "");
+  QueueKeyCode('e');
+  ReadAllKeys();
+  EXPECT_EQ(ReadKey(), "");  // empty, and still clears
+  EXPECT_FALSE(TakeKeyArrivalFlag());
+}
+
+TEST_F(InputTest, ReadMouseIsValidOnlyWhileActiveAndInside) {
+  struct Case {
+    bool active, inside;
+  };
+  const Case cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+  SetPointerPosition(100, 200);
+  SetButton(0, true);
+  SetButton(1, true);
+  AddWheel(3);
+  AddWheel(-1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "active " << c.active << " inside " << c.inside);
+    SetWindowActive(c.active);
+    SetPointerInside(c.inside);
+    int32_t x = 0, y = 0, wheel = 0, buttons = 0;
+    const int status = ReadMouse(x, y, wheel, buttons);
+    if (c.active && c.inside) {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(x, 100);
+      EXPECT_EQ(y, 200);
+      EXPECT_EQ(wheel, 2);
+      EXPECT_EQ(buttons, 3);
+    } else {
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(x, -1);
+      EXPECT_EQ(y, -1);
+      EXPECT_EQ(wheel, -1);
+      EXPECT_EQ(buttons, -1);
+    }
+  }
+}
+
+TEST_F(InputTest, ButtonsAreBitsThatReleasesClear) {
+  SetWindowActive(true);
+  SetPointerInside(true);
+  int32_t x, y, wheel, buttons;
+  for (int bit = 0; bit < 5; ++bit) SetButton(bit, true);
+  ReadMouse(x, y, wheel, buttons);
+  EXPECT_EQ(buttons, 31);
+  SetButton(0, false);
+  SetButton(2, false);
+  ReadMouse(x, y, wheel, buttons);
+  EXPECT_EQ(buttons, 2 | 8 | 16);
+}
+
+TEST_F(InputTest, AFreshStartHasNoPointerAndNoKeys) {
+  int32_t x, y, wheel, buttons;
+  EXPECT_EQ(ReadMouse(x, y, wheel, buttons), 1);
+  EXPECT_EQ(ReadKey(), "");
+}
+
+TEST_F(InputTest, ScheduledMouseArrivesOnTheVirtualClock) {
+  ScheduleMouse(100, 30, 40, 2);
+  ScheduleMouseAway(300);
+  int32_t x, y, wheel, buttons;
+  Pause(50);
+  EXPECT_EQ(ReadMouse(x, y, wheel, buttons), 1);
+  Pause(50);
+  EXPECT_EQ(ReadMouse(x, y, wheel, buttons), 0);
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(y, 40);
+  EXPECT_EQ(buttons, 2);
+  Pause(200);
+  EXPECT_EQ(ReadMouse(x, y, wheel, buttons), 1);
+  EXPECT_EQ(x, -1);
+  SetMouseNow(1, 2, 0);
+  EXPECT_EQ(ReadMouse(x, y, wheel, buttons), 0);
+  EXPECT_EQ(buttons, 0);
+}
+
+}  // namespace
