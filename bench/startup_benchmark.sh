@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Start-up time, idle CPU and peak memory of the real program under Xvfb at
+# 1920x1080: the median of five runs of bench/startup_benchmark.cpp.
+#   bench/startup_benchmark.sh [build directory, default build-bench]
+# The build directory is configured as a Release build if it does not exist.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-bench}
+runs=5
+
+if [[ ! -f $build/CMakeCache.txt ]]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$build" --target noughtcross startup_benchmark -j2 >/dev/null
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number and writes it to fd 3 once it listens.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" \
+  >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 200); do
+  [[ -s $work/display ]] && break
+  sleep 0.1
+done
+[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -n1 "$work/display")
+# No sound is played; keep the audio driver from probing real devices.
+export SDL_AUDIODRIVER=dummy
+
+for run in $(seq "$runs"); do
+  line=$("$build/startup_benchmark" "$build/noughtcross")
+  echo "run $run: $line"
+  echo "$line" >>"$work/results"
+done
+
+# The value after `name` on each result line, median of the runs.
+median() {
+  awk -v name="$1" '{ for (i = 1; i < NF; i++) if ($i == name) print $(i + 1) }' \
+    "$work/results" | sort -g | sed -n "$(((runs + 1) / 2))p"
+}
+echo "median of $runs runs:"
+echo "  first screen complete after exec: $(median startup_ms) ms (goal <= 230)"
+echo "  CPU while idle for 10 s:          $(median idle_cpu_percent) % of one core" \
+  "(from utime+stime; from schedstat $(median idle_cpu_percent_exact) %; goal <= 0.3)"
+echo "  peak resident memory (VmHWM):     $(median peak_rss_kb) kB (goal <= 20480)"

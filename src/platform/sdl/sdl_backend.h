@@ -1,0 +1,46 @@
+// What the files of the SDL backend share. The main thread owns SDL: it
+// creates the window, handles its events and presents the screen; the game
+// runs on a thread of its own and hands window calls over to the main thread.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+
+// The event types the backend pushes to the main thread, registered once by
+// RegisterBackendEvents before the game thread starts.
+struct BackendEventTypes {
+  Uint32 wake = 0;       // the screen changed: present it
+  Uint32 request = 0;    // data1 points at a request from RunOnMainThread
+  Uint32 gameEnded = 0;  // the game thread has finished
+};
+extern BackendEventTypes backendEvents;
+
+void RegisterBackendEvents();
+// Pushes an event of the given backend type; false when the queue refused it.
+bool PushBackendEvent(Uint32 type, void* data = nullptr);
+
+// Game thread: runs `work` on the main thread and waits until it has run.
+void RunOnMainThread(const std::function<void()>& work);
+// Main thread: runs the request that a `request` event carries.
+void HandleRequestEvent(const SDL_Event& event);
+
+// Main thread: the game's window, or null before OpenScreen and after
+// CloseWindow.
+SDL_Window* GameWindow();
+void CloseWindow();
+
+// Main thread: presentation of the shared screen buffer.
+void HandleWakeEvent();
+void HandleExposeEvent();
+// Milliseconds until the next present may run, or -1 when none is wanted.
+int PresentDelay();
+void PresentIfDue();
+void ReleasePresenter();
+
+// Main thread: window, pointer and keyboard events into the input state.
+void HandleInputEvent(const SDL_Event& event);
+
+// The sound thread, started before the game and stopped after it.
+void StartSound();
+void StopSound();

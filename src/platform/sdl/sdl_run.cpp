@@ -1,0 +1,97 @@
+// RunPlatform: SDL on the main thread, the game on a thread of its own.
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include "platform/program_end.h"
+#include "platform/run_platform.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+// THREADING: written by the game thread before it ends; read by the main
+// thread after joining it.
+struct RunState {
+  int status = 0;
+  std::atomic<bool> gameEnded{false};
+};
+RunState run;
+
+bool OpenVideo() {
+  // The window surface, its placement on the desktop and the input focus all
+  // need X11; never end up silently on an off-screen or console driver.
+  // SDL_VIDEODRIVER in the environment still wins.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // Software window surface: no OpenGL context, far less memory and start-up time.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The close button is the game's to handle: it must not become SDL_QUIT too.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // With no session bus, libdbus inside SDL_Init would fork to launch one for
+  // the display (leaving a daemon behind if it can); the game needs no bus.
+  SDL_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+  // The game reads single keys only (Escape, M); parsing the locale's compose
+  // table for the input method would add over 10 ms to the start.
+  SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
+  if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+  const char* display = SDL_getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') {
+    std::fprintf(stderr, "noughtcross: cannot open a window: DISPLAY is not set\n");
+  } else {
+    std::fprintf(stderr, "noughtcross: cannot open a window on display %s: %s\n", display,
+                 SDL_GetError());
+  }
+  SDL_Quit();
+  return false;
+}
+
+void RunGame(void (*game)()) {
+  try {
+    game();
+  } catch (const ProgramEnded& ended) {
+    run.status = ended.status;
+  }
+  run.gameEnded.store(true);
+  // The flag alone would do once the main thread wakes; the event wakes it.
+  while (!PushBackendEvent(backendEvents.gameEnded)) SDL_Delay(1);
+  // SDL keeps per-thread data (its error text) that only its own threads free.
+  SDL_TLSCleanup();
+}
+
+void HandleEvent(const SDL_Event& event) {
+  if (event.type == backendEvents.request) {
+    HandleRequestEvent(event);
+  } else if (event.type == backendEvents.wake) {
+    HandleWakeEvent();
+  } else {
+    HandleInputEvent(event);
+  }
+}
+
+// Blocks in SDL_WaitEvent while there is nothing to show, so an idle window
+// costs no CPU; waits with a timeout only while a present is held back.
+void EventLoop() {
+  while (!run.gameEnded.load()) {
+    SDL_Event event;
+    const int delay = PresentDelay();
+    const int got = delay < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, delay);
+    if (got == 1) HandleEvent(event);
+    PresentIfDue();
+  }
+}
+
+}  // namespace
+
+int RunPlatform(void (*game)()) {
+  if (!OpenVideo()) return 1;
+  RegisterBackendEvents();
+  StartSound();
+  std::thread gameThread(RunGame, game);
+  EventLoop();
+  gameThread.join();
+  StopSound();
+  CloseWindow();
+  ReleasePresenter();
+  SDL_Quit();
+  return run.status;
+}

@@ -1,0 +1,141 @@
+// The game's window: creation, title, position and the desktop size. The game
+// thread calls these; the work that touches the window runs on the main thread.
+#include <cstdio>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/input_state.h"
+#include "platform/screen_buffer.h"
+#include "platform/screen_services.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+constexpr size_t kMaxTitleLength = 127;
+
+// THREADING: `title` and `opened` belong to the game thread; `window` and
+// `cursor` to the main thread, which reads `title` only while the game thread
+// waits for it in RunOnMainThread.
+struct WindowState {
+  std::string title;
+  bool opened = false;
+  SDL_Window* window = nullptr;
+  SDL_Cursor* cursor = nullptr;
+};
+WindowState gameWindow;
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Titles are bytes of code page 437, like every text of the game; the window
+// system wants UTF-8.
+std::string TitleInUtf8(const std::string& text) {
+  std::string utf8;
+  for (size_t i = 0; i < text.size() && i < kMaxTitleLength; ++i) {
+    const char32_t c = kCp437ToUnicode[static_cast<unsigned char>(text[i])];
+    if (c != 0) AppendUtf8(utf8, c);
+  }
+  return utf8;
+}
+
+bool CreateGameWindow() {
+  SDL_Window* window =
+      SDL_CreateWindow(gameWindow.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       kScreenWidth, kScreenHeight, SDL_WINDOW_SHOWN);
+  if (window == nullptr) return false;
+  gameWindow.window = window;
+  // The default cursor inherits the root window's, which on a bare X server
+  // is not the arrow.
+  gameWindow.cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  if (gameWindow.cursor != nullptr) SDL_SetCursor(gameWindow.cursor);
+  // Without a window manager nobody else gives the new window the focus.
+  SDL_RaiseWindow(window);
+  SDL_SetWindowInputFocus(window);
+  HandleExposeEvent();
+  return true;
+}
+
+}  // namespace
+
+SDL_Window* GameWindow() {
+  return gameWindow.window;
+}
+
+void CloseWindow() {
+  if (gameWindow.window != nullptr) SDL_DestroyWindow(gameWindow.window);
+  if (gameWindow.cursor != nullptr) SDL_FreeCursor(gameWindow.cursor);
+  gameWindow.window = nullptr;
+  gameWindow.cursor = nullptr;
+}
+
+void SetWindowTitle(const std::string& text) {
+  gameWindow.title = TitleInUtf8(text);
+  if (!gameWindow.opened) return;
+  RunOnMainThread([] {
+    if (gameWindow.window != nullptr)
+      SDL_SetWindowTitle(gameWindow.window, gameWindow.title.c_str());
+  });
+}
+
+int OpenScreen(int, int, int, int, int, int) {
+  if (gameWindow.opened) return 0;
+  ResetScreen();
+  ResetInputState();
+  bool created = false;
+  std::string error;
+  RunOnMainThread([&] {
+    created = CreateGameWindow();
+    if (!created) error = SDL_GetError();
+  });
+  if (!created) {
+    std::fprintf(stderr, "noughtcross: cannot create the window: %s\n", error.c_str());
+    EndProgram(1);
+  }
+  gameWindow.opened = true;
+  return 0;
+}
+
+void GetDesktopSize(int32_t& width, int32_t& height) {
+  SDL_DisplayMode mode{};
+  RunOnMainThread([&] {
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) mode = {};
+  });
+  width = mode.w;
+  height = mode.h;
+}
+
+// SDL places the client area; the game speaks of the outer corner, frame
+// included (the frame is 0 wide without a window manager).
+void GetWindowPosition(int32_t& x, int32_t& y) {
+  int clientX = 0, clientY = 0, top = 0, left = 0;
+  RunOnMainThread([&] {
+    if (gameWindow.window == nullptr) return;
+    SDL_GetWindowPosition(gameWindow.window, &clientX, &clientY);
+    if (SDL_GetWindowBordersSize(gameWindow.window, &top, &left, nullptr, nullptr) != 0) {
+      top = left = 0;
+    }
+  });
+  x = clientX - left;
+  y = clientY - top;
+}
+
+void SetWindowPosition(int32_t x, int32_t y) {
+  RunOnMainThread([=] {
+    if (gameWindow.window == nullptr) return;
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(gameWindow.window, &top, &left, nullptr, nullptr) != 0) {
+      top = left = 0;
+    }
+    SDL_SetWindowPosition(gameWindow.window, x + left, y + top);
+  });
+}

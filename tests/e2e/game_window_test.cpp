@@ -1,0 +1,59 @@
+#include "e2e/game_window_test.h"
+
+void GameWindowTest::SetUp() {
+  ASSERT_FALSE(server_->Name().empty()) << "Xvfb did not start";
+  x_ = std::make_unique<XClient>(server_->Name());
+  ASSERT_TRUE(x_->Connected()) << "no connection to " << server_->Name();
+}
+
+void GameWindowTest::TearDown() {
+  if (game_ == nullptr) return;
+  const std::string error = game_->StandardError();
+  EXPECT_EQ(error.find("Sanitizer"), std::string::npos) << error;
+  EXPECT_EQ(error.find("runtime error"), std::string::npos) << error;
+}
+
+void GameWindowTest::StartGame(std::vector<EnvironmentChange> changes) {
+  changes.insert(changes.begin(), {{"DISPLAY", server_->Name()}, {"SDL_AUDIODRIVER", "dummy"}});
+  game_ = std::make_unique<ProgramProcess>(NOUGHTCROSS_PATH, changes);
+  window_ = x_->WaitForWindow("Noughtcross", game_->Pid(), kStartTimeout);
+  ASSERT_NE(window_, None) << "no window titled \"Noughtcross\"; stderr: "
+                           << game_->StandardError();
+  ASSERT_TRUE(WaitForScreen(FirstScreenShown, kStartTimeout)) << "the first screen never completed";
+}
+
+bool GameWindowTest::WaitForScreen(const std::function<bool(const Screenshot&)>& shown,
+                                   Milliseconds timeout) {
+  return WaitUntil(
+      [&] {
+        lastShot_ = Capture();
+        return !lastShot_.pixels.empty() && shown(lastShot_);
+      },
+      timeout);
+}
+
+bool GameWindowTest::ClickUntil(int x, int y, const std::function<bool(const Screenshot&)>& shown) {
+  x_->MovePointer(window_, x, y);
+  x_->SetButton(1, true);
+  const bool seen = WaitForScreen(shown);
+  x_->SetButton(1, false);
+  return seen;
+}
+
+bool FirstScreenShown(const Screenshot& shot) {
+  int glyphPixels = 0, facePixels = 0;
+  for (int y = 240; y <= 255; ++y) {
+    for (int x = 520; x <= 559; ++x) {
+      const Colour colour = shot.At(x, y);
+      if (colour == kPalette[0]) {
+        ++glyphPixels;
+      } else if (colour == kPalette[15]) {
+        ++facePixels;
+      } else {
+        return false;
+      }
+    }
+  }
+  // The window is black before its first frame.
+  return glyphPixels >= 20 && facePixels >= 200;
+}

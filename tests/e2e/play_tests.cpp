@@ -1,0 +1,93 @@
+// Playing in the real window: a move is drawn and answered, and its cue is heard.
+#include <X11/keysym.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "e2e/game_window_test.h"
+
+namespace {
+
+struct Point {
+  int x, y;
+};
+
+bool XInCentreCell(const Screenshot& shot) {
+  for (const Point p :
+       {Point{182, 221}, Point{228, 267}, Point{273, 312}, Point{273, 221}, Point{182, 312}}) {
+    if (shot.At(p.x, p.y) != kPalette[15]) return false;
+  }
+  return true;
+}
+
+// An O is a circle of radius 50 about the cell's mark centre.
+bool OInSomeOtherCell(const Screenshot& shot) {
+  for (int cell = 1; cell <= 9; ++cell) {
+    if (cell == 5) continue;
+    const int cx = 98 + 130 * ((cell - 1) % 3), cy = 137 + 130 * ((cell - 1) / 3);
+    bool circle = true;
+    for (const Point p :
+         {Point{cx - 50, cy}, Point{cx + 50, cy}, Point{cx, cy - 50}, Point{cx, cy + 50}}) {
+      circle = circle && shot.At(p.x, p.y) == kPalette[15];
+    }
+    if (circle) return true;
+  }
+  return false;
+}
+
+TEST_F(GameWindowTest, ClickOnTheCentreCellDrawsAnXAndTheComputerAnswers) {
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  EXPECT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
+  EXPECT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer with an O";
+}
+
+// The samples SDL's disk audio driver has written so far hold a sound.
+bool FileHoldsSound(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  for (std::istreambuf_iterator<char> it(file), end; it != end; ++it) {
+    if (*it != 0) return true;
+  }
+  return false;
+}
+
+TEST_F(GameWindowTest, MoveCuePlaysThroughTheAudioDevice) {
+  const std::string audioFile =
+      testing::TempDir() + "noughtcross-audio-" + std::to_string(getpid()) + ".raw";
+  std::filesystem::remove(audioFile);
+  ASSERT_NO_FATAL_FAILURE(
+      StartGame({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audioFile}}));
+  EXPECT_FALSE(FileHoldsSound(audioFile)) << "sound before any move";
+
+  ASSERT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
+  EXPECT_TRUE(WaitUntil([&] { return FileHoldsSound(audioFile); }, kReactionTimeout))
+      << "no sound written to " << audioFile;
+
+  // After a few seconds of silence the device is closed: the driver stops
+  // writing, so an idle game mixes nothing.
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const auto size = std::filesystem::file_size(audioFile);
+        std::this_thread::sleep_for(Milliseconds(500));
+        return std::filesystem::file_size(audioFile) == size;
+      },
+      kReactionTimeout))
+      << "the audio device stays open";
+
+  // The next cue opens the device again (the driver starts a new file), and
+  // ending while it is open shuts the audio down cleanly. Cell 5 is taken
+  // now, but a click on it still plays the cue.
+  std::filesystem::remove(audioFile);
+  x_->MovePointer(window_, 228, 267);
+  x_->SetButton(1, true);
+  EXPECT_TRUE(WaitUntil([&] { return FileHoldsSound(audioFile); }, kReactionTimeout))
+      << "no sound once the device had been closed";
+  x_->SetButton(1, false);
+  x_->TapKey(XK_Escape);
+  EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
+  std::filesystem::remove(audioFile);
+}
+
+}  // namespace

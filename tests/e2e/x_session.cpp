@@ -1,0 +1,257 @@
+#include "e2e/x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Windows vanish while the tests look at them (the program ends); Xlib's
+// default handler would end the test process.
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+bool PathExists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+// Reads the display number Xvfb writes to its -displayfd pipe once it listens.
+std::string ReadDisplayNumber(int fd, Milliseconds timeout) {
+  std::string number;
+  const auto deadline = Clock::now() + timeout;
+  while (Clock::now() < deadline) {
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, 100) <= 0) continue;
+    char c;
+    if (read(fd, &c, 1) != 1) break;
+    if (c == '\n') return number;
+    number += c;
+  }
+  return {};
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, Milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    if (condition()) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(Milliseconds(10));
+  }
+}
+
+XvfbServer::XvfbServer() {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return;
+  pid_ = fork();
+  if (pid_ == 0) {
+    close(pipeFds[0]);
+    const int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, STDOUT_FILENO);
+    dup2(devNull, STDERR_FILENO);
+    const std::string fd = std::to_string(pipeFds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
+           "tcp", "-noreset", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  if (pid_ > 0) {
+    const std::string number = ReadDisplayNumber(pipeFds[0], Milliseconds(20000));
+    if (!number.empty()) name_ = ":" + number;
+  }
+  close(pipeFds[0]);
+}
+
+XvfbServer::~XvfbServer() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+}
+
+std::string UnusedDisplayName() {
+  for (int number = 50;; ++number) {
+    const std::string n = std::to_string(number);
+    if (!PathExists("/tmp/.X11-unix/X" + n) && !PathExists("/tmp/.X" + n + "-lock")) {
+      return ":" + n;
+    }
+  }
+}
+
+ProgramProcess::ProgramProcess(const std::string& path,
+                               const std::vector<EnvironmentChange>& changes) {
+  char stderrPath[] = "/tmp/noughtcross-e2e-stderr-XXXXXX";
+  const int stderrFd = mkstemp(stderrPath);
+  stderrPath_ = stderrPath;
+  pid_ = fork();
+  if (pid_ == 0) {
+    for (const auto& [name, value] : changes) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+    dup2(stderrFd, STDERR_FILENO);
+    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(stderrFd);
+}
+
+ProgramProcess::~ProgramProcess() {
+  if (pid_ > 0 && !status_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  unlink(stderrPath_.c_str());
+}
+
+std::optional<int> ProgramProcess::WaitForExit(Milliseconds timeout) {
+  if (status_ || pid_ <= 0) return status_;
+  WaitUntil(
+      [&] {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+      },
+      timeout);
+  return status_;
+}
+
+std::string ProgramProcess::StandardError() const {
+  std::ifstream file(stderrPath_);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::ostream& operator<<(std::ostream& out, const Colour& colour) {
+  return out << "RGB(" << int{colour.red} << ", " << int{colour.green} << ", " << int{colour.blue}
+             << ")";
+}
+
+XClient::XClient(const std::string& displayName) {
+  XSetErrorHandler(IgnoreXError);
+  WaitUntil(
+      [&] {
+        display_ = XOpenDisplay(displayName.c_str());
+        return display_ != nullptr;
+      },
+      Milliseconds(10000));
+}
+
+XClient::~XClient() {
+  if (display_ != nullptr) XCloseDisplay(display_);
+}
+
+std::string XClient::Title(Window window) {
+  std::string title;
+  char* name = nullptr;
+  if (XFetchName(display_, window, &name) && name != nullptr) title = name;
+  if (name != nullptr) XFree(name);
+  return title;
+}
+
+pid_t XClient::WindowPid(Window window) {
+  Atom type;
+  int format;
+  unsigned long count, remaining;
+  unsigned char* data = nullptr;
+  pid_t pid = -1;
+  if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_PID", False), 0, 1, False,
+                         XA_CARDINAL, &type, &format, &count, &remaining, &data) == Success &&
+      data != nullptr && format == 32 && count == 1) {
+    pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+  }
+  if (data != nullptr) XFree(data);
+  return pid;
+}
+
+Window XClient::WaitForWindow(const std::string& title, pid_t pid, Milliseconds timeout) {
+  Window found = None;
+  WaitUntil(
+      [&] {
+        Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+          return false;
+        }
+        for (unsigned i = 0; i < count && found == None; ++i) {
+          XWindowAttributes attributes;
+          if (XGetWindowAttributes(display_, children[i], &attributes) &&
+              attributes.map_state == IsViewable && WindowPid(children[i]) == pid &&
+              Title(children[i]) == title) {
+            found = children[i];
+          }
+        }
+        if (children != nullptr) XFree(children);
+        return found != None;
+      },
+      timeout);
+  return found;
+}
+
+Screenshot XClient::Capture(Window window, int width, int height) {
+  XImage* image = XGetImage(display_, window, 0, 0, width, height, AllPlanes, ZPixmap);
+  if (image == nullptr) return {};
+  Screenshot shot{width, height, std::vector<Colour>(static_cast<size_t>(width) * height)};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      // A 24-bit TrueColor visual: 8 bits per component.
+      shot.pixels[y * width + x] = {static_cast<uint8_t>((pixel & image->red_mask) >> 16),
+                                    static_cast<uint8_t>((pixel & image->green_mask) >> 8),
+                                    static_cast<uint8_t>(pixel & image->blue_mask)};
+    }
+  }
+  XDestroyImage(image);
+  return shot;
+}
+
+void XClient::MovePointer(Window window, int x, int y) {
+  int rootX = 0, rootY = 0;
+  Window child;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &rootX, &rootY,
+                        &child);
+  XTestFakeMotionEvent(display_, DefaultScreen(display_), rootX, rootY, CurrentTime);
+  XFlush(display_);
+}
+
+void XClient::SetButton(int button, bool down) {
+  XTestFakeButtonEvent(display_, button, down ? True : False, CurrentTime);
+  XFlush(display_);
+}
+
+void XClient::TapKey(KeySym key) {
+  const KeyCode code = XKeysymToKeycode(display_, key);
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  XFlush(display_);
+}
+
+void XClient::SendDeleteWindow(Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XFlush(display_);
+}

@@ -1,0 +1,102 @@
+// The pieces the end-to-end tests drive the real program with: an Xvfb server
+// of their own, the program as a child process, and an X client that finds
+// its window, reads its pixels back and sends it pointer and key events.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using Milliseconds = std::chrono::milliseconds;
+
+// Polls `condition` every few milliseconds until it holds or `timeout` passes.
+bool WaitUntil(const std::function<bool()>& condition, Milliseconds timeout);
+
+// An Xvfb of 1920x1080 at 24 bits on a display number that Xvfb picks itself.
+class XvfbServer {
+ public:
+  XvfbServer();
+  ~XvfbServer();
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+  // ":N", or empty when the server did not start.
+  const std::string& Name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+// A display name on which no X server answers.
+std::string UnusedDisplayName();
+
+// The program under test. Each change sets (or, without a value, removes) one
+// variable of the inherited environment. Standard error goes to a file.
+using EnvironmentChange = std::pair<std::string, std::optional<std::string>>;
+class ProgramProcess {
+ public:
+  ProgramProcess(const std::string& path, const std::vector<EnvironmentChange>& changes);
+  ~ProgramProcess();  // kills the program if it still runs
+  ProgramProcess(const ProgramProcess&) = delete;
+  ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  // The exit status (128 + signal for a killed program), or nothing while it
+  // still runs after `timeout`.
+  std::optional<int> WaitForExit(Milliseconds timeout);
+  std::string StandardError() const;
+
+ private:
+  pid_t pid_ = -1;
+  std::string stderrPath_;
+  std::optional<int> status_;
+};
+
+struct Colour {
+  uint8_t red, green, blue;
+  bool operator==(const Colour&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Colour& colour);
+
+// The client area as read back from the X server.
+struct Screenshot {
+  int width = 0, height = 0;
+  std::vector<Colour> pixels;
+  Colour At(int x, int y) const { return pixels[y * width + x]; }
+};
+
+class XClient {
+ public:
+  explicit XClient(const std::string& displayName);
+  ~XClient();
+  XClient(const XClient&) = delete;
+  XClient& operator=(const XClient&) = delete;
+  bool Connected() const { return display_ != nullptr; }
+
+  // A mapped top-level window of process `pid` whose title is exactly
+  // `title`; None if none appears within `timeout`. The pid tells it from the
+  // window of a program just ended, which the server may not have removed yet.
+  Window WaitForWindow(const std::string& title, pid_t pid, Milliseconds timeout);
+  std::string Title(Window window);
+  pid_t WindowPid(Window window);
+  // Empty when the window cannot be read (for instance once it is gone).
+  Screenshot Capture(Window window, int width, int height);
+
+  // Pointer and keys through XTest, as a person would use them.
+  void MovePointer(Window window, int x, int y);
+  void SetButton(int button, bool down);
+  void TapKey(KeySym key);
+  // What a window manager sends when the close button is clicked.
+  void SendDeleteWindow(Window window);
+
+ private:
+  Display* display_ = nullptr;
+};
