@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +62,8 @@ XvfbServer::XvfbServer() {
   if (pipe(pipeFds) != 0) return;
   pid_ = fork();
   if (pid_ == 0) {
+    // A test process that is killed (say, by a timeout) takes its server along.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     close(pipeFds[0]);
     const int devNull = open("/dev/null", O_WRONLY);
     dup2(devNull, STDOUT_FILENO);
@@ -100,6 +103,7 @@ ProgramProcess::ProgramProcess(const std::string& path,
   stderrPath_ = stderrPath;
   pid_ = fork();
   if (pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     for (const auto& [name, value] : changes) {
       if (value) {
         setenv(name.c_str(), value->c_str(), 1);
