@@ -13,9 +13,9 @@ void GameWindowTest::TearDown() {
   EXPECT_EQ(error.find("runtime error"), std::string::npos) << error;
 }
 
-void GameWindowTest::StartGame(std::vector<EnvironmentChange> changes) {
+void GameWindowTest::StartGame(std::vector<EnvironmentChange> changes, const std::string& program) {
   changes.insert(changes.begin(), {{"DISPLAY", server_->Name()}, {"SDL_AUDIODRIVER", "dummy"}});
-  game_ = std::make_unique<ProgramProcess>(NOUGHTCROSS_PATH, changes);
+  game_ = std::make_unique<ProgramProcess>(program, changes);
   window_ = x_->WaitForWindow("Noughtcross", game_->Pid(), kStartTimeout);
   ASSERT_NE(window_, None) << "no window titled \"Noughtcross\"; stderr: "
                            << game_->StandardError();

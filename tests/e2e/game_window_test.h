@@ -35,7 +35,8 @@ class GameWindowTest : public ::testing::Test {
 
   // Starts the program (sound going to SDL's dummy driver unless `changes`
   // say otherwise) and waits until its window shows the whole first screen.
-  void StartGame(std::vector<EnvironmentChange> changes = {});
+  void StartGame(std::vector<EnvironmentChange> changes = {},
+                 const std::string& program = NOUGHTCROSS_PATH);
   Screenshot Capture() { return x_->Capture(window_, kClientWidth, kClientHeight); }
   // Waits until the window's pixels satisfy `shown`; the last capture is kept
   // in `lastShot_` for the failure message.

@@ -90,4 +90,50 @@ TEST_F(GameWindowTest, MoveCuePlaysThroughTheAudioDevice) {
   std::filesystem::remove(audioFile);
 }
 
+// Writes `bytes` to `path`, replacing what was there.
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+bool BoardCleared(const Screenshot& shot) {
+  return shot.At(182, 221) == kPalette[13] && shot.At(228, 267) == kPalette[13];
+}
+
+TEST_F(GameWindowTest, MissingOrBrokenCueFilesAreSilentAndHarmless) {
+  namespace fs = std::filesystem;
+  const fs::path built = fs::path(NOUGHTCROSS_PATH).parent_path();
+  const fs::path dir = testing::TempDir() + "noughtcross-cues-" + std::to_string(getpid());
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy_file(NOUGHTCROSS_PATH, dir / "noughtcross");
+  // click.wav is missing altogether.
+  WriteFile(dir / "oups.wav", "");
+  const std::string go = ReadFile(built / "go.wav");
+  WriteFile(dir / "go.wav", go.substr(0, go.size() / 2));
+  WriteFile(dir / "catsgame.wav", "this is no sound at all\n");
+  WriteFile(dir / "winner.wav",
+            ReadFile(built / "winner.wav").substr(0, 12) + std::string(64, '\x7f'));
+  fs::copy_file(dir / "winner.wav", dir / "unwin.wav");
+
+  const std::string audioFile = (dir / "audio.raw").string();
+  ASSERT_NO_FATAL_FAILURE(StartGame({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audioFile}},
+                                    (dir / "noughtcross").string()));
+  EXPECT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
+  EXPECT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer";
+  EXPECT_TRUE(ClickUntil(480, 422, BoardCleared)) << "GO did not start a new game";
+  EXPECT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no move after GO";
+
+  x_->TapKey(XK_Escape);
+  EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
+  EXPECT_FALSE(FileHoldsSound(audioFile));
+  // SDL's disk driver announces itself; nothing else is said.
+  EXPECT_EQ(game_->StandardError().find("wav"), std::string::npos) << game_->StandardError();
+  fs::remove_all(dir);
+}
+
 }  // namespace

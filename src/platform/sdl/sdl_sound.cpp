@@ -168,6 +168,8 @@ void PlaySoundFile(const std::string& path) {
 }
 
 void StartSound() {
+  // A cut-off file is a broken one: play none of it rather than a fragment.
+  SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
   sound.thread = std::thread(SoundThread);
 }
 
