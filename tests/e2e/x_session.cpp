@@ -48,12 +48,13 @@ std::string ReadDisplayNumber(int fd, Milliseconds timeout) {
 
 }  // namespace
 
-bool WaitUntil(const std::function<bool()>& condition, Milliseconds timeout) {
+bool WaitUntil(const std::function<bool()>& condition, Milliseconds timeout,
+               Milliseconds interval) {
   const auto deadline = Clock::now() + timeout;
   for (;;) {
     if (condition()) return true;
     if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(Milliseconds(10));
+    std::this_thread::sleep_for(interval);
   }
 }
 
@@ -210,10 +211,11 @@ Window XClient::WaitForWindow(const std::string& title, pid_t pid, Milliseconds 
   return found;
 }
 
-Screenshot XClient::Capture(Window window, int width, int height) {
-  XImage* image = XGetImage(display_, window, 0, 0, width, height, AllPlanes, ZPixmap);
+Screenshot XClient::Capture(Window window, int left, int top, int width, int height) {
+  XImage* image = XGetImage(display_, window, left, top, width, height, AllPlanes, ZPixmap);
   if (image == nullptr) return {};
-  Screenshot shot{width, height, std::vector<Colour>(static_cast<size_t>(width) * height)};
+  Screenshot shot{left, top, width, height,
+                  std::vector<Colour>(static_cast<size_t>(width) * height)};
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const unsigned long pixel = XGetPixel(image, x, y);

@@ -17,8 +17,9 @@
 
 using Milliseconds = std::chrono::milliseconds;
 
-// Polls `condition` every few milliseconds until it holds or `timeout` passes.
-bool WaitUntil(const std::function<bool()>& condition, Milliseconds timeout);
+// Polls `condition` every `interval` until it holds or `timeout` passes.
+bool WaitUntil(const std::function<bool()>& condition, Milliseconds timeout,
+               Milliseconds interval = Milliseconds(10));
 
 // An Xvfb of 1920x1080 at 24 bits on a display number that Xvfb picks itself.
 class XvfbServer {
@@ -67,10 +68,12 @@ struct Colour {
 std::ostream& operator<<(std::ostream& out, const Colour& colour);
 
 // The client area as read back from the X server.
+// A rectangle of the client area as read back; At takes client-area
+// coordinates.
 struct Screenshot {
-  int width = 0, height = 0;
+  int left = 0, top = 0, width = 0, height = 0;
   std::vector<Colour> pixels;
-  Colour At(int x, int y) const { return pixels[y * width + x]; }
+  Colour At(int x, int y) const { return pixels[(y - top) * width + (x - left)]; }
 };
 
 class XClient {
@@ -88,7 +91,10 @@ class XClient {
   std::string Title(Window window);
   pid_t WindowPid(Window window);
   // Empty when the window cannot be read (for instance once it is gone).
-  Screenshot Capture(Window window, int width, int height);
+  Screenshot Capture(Window window, int width, int height) {
+    return Capture(window, 0, 0, width, height);
+  }
+  Screenshot Capture(Window window, int left, int top, int width, int height);
 
   // Pointer and keys through XTest, as a person would use them.
   void MovePointer(Window window, int x, int y);
