@@ -72,6 +72,47 @@ TEST_F(PlayTest, OWithPlayerOneMarkOIsACircleOfRadiusFifty) {
   EXPECT_EQ(PixelAt(98, 137), 13);
 }
 
+int CountMarks(const std::string& mark) {
+  int count = 0;
+  for (int cell = 1; cell <= 9; ++cell) count += board.cells[cell] == mark;
+  return count;
+}
+
+TEST_F(PlayTest, ComputerAnswersInsideThePersonsMove) {
+  settings.player2Role = "Computer";
+  const int64_t start = VirtualNow();
+  PlayCell(5);
+  EXPECT_EQ(board.cells[5], "X");
+  EXPECT_EQ(CountMarks("O"), 1);
+  EXPECT_EQ(flags.currentPlayer, 1);
+  // The reply's click follows the person's click and its 200 ms; each of the
+  // two nested moves ends with its own 50 ms.
+  EXPECT_EQ(CuesSince(start),
+            (std::vector<std::pair<std::string, int64_t>>{{"click", 0}, {"click", 200}}));
+  EXPECT_EQ(VirtualNow() - start, 500);
+  EXPECT_EQ(TextAt(7, 60, 70), "Your turn X");
+  EXPECT_EQ(TextAt(8, 60, 70), "Player 1 Me");
+}
+
+TEST_F(PlayTest, RoleChangedToComputerMidGameTakesEffectAtTheNextMove) {
+  PlayCell(1);
+  ASSERT_EQ(flags.currentPlayer, 2);
+  settings.player2Role = "Computer";
+  // A click on an empty cell places the mark of the player to move for it.
+  PlayCell(9);
+  EXPECT_EQ(board.cells[9], "O");
+  EXPECT_EQ(CountMarks("O"), 1);
+
+  settings.player2Role = "You";
+  PlayCell(5);
+  ASSERT_EQ(flags.currentPlayer, 2);
+  settings.player2Role = "Computer";
+  // A click on an occupied cell runs the after-move check: the computer moves.
+  PlayCell(5);
+  EXPECT_EQ(CountMarks("O"), 2);
+  EXPECT_EQ(flags.currentPlayer, 1);
+}
+
 TEST_F(PlayTest, OccupiedCellClicksAndReprintsTheStatusOnly) {
   PlayCell(5);
   ClearPlayedCues();
