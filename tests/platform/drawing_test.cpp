@@ -1,4 +1,4 @@
-// Lines, boxes and circles against the spec's worked examples: every case
+// Lines, boxes and circles against worked examples: every case
 // compares the whole screen with the pixels it should paint.
 #include <cmath>
 #include <cstdlib>

@@ -12,7 +12,7 @@ TEST_F(PaletteTest, ConvertsPackedSixBitComponents) {
     Rgb expected;
   };
   const Case cases[] = {
-      {0, 0x240A00, {0, 40, 145}},       // the spec's worked example
+      {0, 0x240A00, {0, 40, 145}},       // the game's blue: 10 -> 40, 36 -> 145
       {1, 0x2D2D2D, {182, 182, 182}},    // 45 -> 182
       {2, 0x3F3F3F, {255, 255, 255}},    // 63 -> 255
       {3, 0x000000, {0, 0, 0}},          // 0 -> 0
