@@ -90,6 +90,15 @@ TEST_F(GameWindowTest, MoveCuePlaysThroughTheAudioDevice) {
   std::filesystem::remove(audioFile);
 }
 
+TEST_F(GameWindowTest, TheMachinesOwnAudioSaysNothingEvenWithoutASoundCard) {
+  ASSERT_NO_FATAL_FAILURE(StartGame({{"SDL_AUDIODRIVER", std::nullopt}}));
+  EXPECT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
+  EXPECT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer";
+  x_->TapKey(XK_Escape);
+  EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
+  EXPECT_EQ(game_->StandardError(), "");
+}
+
 // Writes `bytes` to `path`, replacing what was there.
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

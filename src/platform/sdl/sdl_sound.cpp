@@ -2,6 +2,7 @@
 // a file or for the audio device. The device is opened on the first cue and
 // closed again after a few seconds of silence, so an idle game mixes nothing.
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -67,6 +68,20 @@ std::vector<char> ReadWaveFile(const std::string& path) {
   return data;
 }
 
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card, ALSA prints its errors to standard error each time a
+// device is tried; a missing device must go unnoticed.
+void SilenceAlsa() {
+  using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetErrorHandler = int (*)(ErrorHandler);
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+  if (alsa == nullptr) return;
+  if (auto set = reinterpret_cast<SetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+    set(IgnoreAlsaError);
+  }
+}
+
 bool OpenDevice() {
   if (sound.deviceOpen) return true;
   if (sound.openFailed && Clock::now() - sound.lastOpenFailure < kRetryOpenAfter) return false;
@@ -125,6 +140,7 @@ void PlayCue(const std::string& path) {
 }
 
 void SoundThread() {
+  SilenceAlsa();
   std::unique_lock<std::mutex> guard(sound.lock);
   for (;;) {
     const auto ready = [] {
