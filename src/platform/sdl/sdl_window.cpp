@@ -1,5 +1,8 @@
 // The game's window: creation, title, position and the desktop size. The game
 // thread calls these; the work that touches the window runs on the main thread.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
 #include <cstdio>
 #include <string>
 
@@ -48,19 +51,61 @@ std::string TitleInUtf8(const std::string& text) {
   return utf8;
 }
 
+struct X11Window {
+  Display* display = nullptr;
+  Window window = 0;
+};
+
+X11Window X11Handles(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+  return {info.info.x11.display, info.info.x11.window};
+}
+
+// A fixed size alone leaves some window managers showing a maximise button
+// that does nothing; the Motif hints ask for a frame with a title, a window
+// menu, a minimise and a close button, and for moving, minimising and
+// closing only. Window managers read them when the window is mapped.
+void AskForFixedFrame(const X11Window& x11) {
+  constexpr long kFunctionsAndDecorations = 1 | 2;
+  constexpr long kMoveMinimiseClose = 4 | 8 | 32;
+  constexpr long kBorderTitleMenuMinimise = 2 | 8 | 16 | 32;
+  const long hints[5] = {kFunctionsAndDecorations, kMoveMinimiseClose, kBorderTitleMenuMinimise, 0,
+                         0};
+  const Atom motif = XInternAtom(x11.display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(x11.display, x11.window, motif, motif, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(hints), 5);
+}
+
+// Without a window manager nobody else gives the new window the focus. With
+// one, the window is not viewable until the manager has framed it, and asking
+// for the focus before then is an X error that ends the program: the focus is
+// then the manager's to give.
+void TakeFocusIfViewable(SDL_Window* window, const X11Window& x11) {
+  XWindowAttributes attributes;
+  if (x11.display == nullptr || !XGetWindowAttributes(x11.display, x11.window, &attributes) ||
+      attributes.map_state != IsViewable) {
+    return;
+  }
+  SDL_SetWindowInputFocus(window);
+}
+
 bool CreateGameWindow() {
   SDL_Window* window =
       SDL_CreateWindow(gameWindow.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       kScreenWidth, kScreenHeight, SDL_WINDOW_SHOWN);
+                       kScreenWidth, kScreenHeight, SDL_WINDOW_HIDDEN);
   if (window == nullptr) return false;
   gameWindow.window = window;
+  const X11Window x11 = X11Handles(window);
+  if (x11.display != nullptr) AskForFixedFrame(x11);
+  SDL_ShowWindow(window);
   // The default cursor inherits the root window's, which on a bare X server
   // is not the arrow.
   gameWindow.cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   if (gameWindow.cursor != nullptr) SDL_SetCursor(gameWindow.cursor);
-  // Without a window manager nobody else gives the new window the focus.
   SDL_RaiseWindow(window);
-  SDL_SetWindowInputFocus(window);
+  TakeFocusIfViewable(window, x11);
   HandleExposeEvent();
   return true;
 }
