@@ -7,7 +7,7 @@ packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev unifont
   libgtest-dev googletest)
 case "${1:-}" in
   "") ;;
-  --tests) packages+=(xvfb xauth libx11-dev libxtst-dev) ;;
+  --tests) packages+=(xvfb xauth libx11-dev libxtst-dev fluxbox) ;;
   *)
     echo "usage: $0 [--tests]" >&2
     exit 2

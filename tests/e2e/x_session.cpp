@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -44,6 +45,25 @@ std::string ReadDisplayNumber(int fd, Milliseconds timeout) {
     number += c;
   }
   return {};
+}
+
+// The 32-bit values of a window property of the given type; empty when the
+// window has no such property.
+std::vector<unsigned long> PropertyValues(Display* display, Window window, const char* name,
+                                          Atom type, long count) {
+  Atom actualType;
+  int format;
+  unsigned long got, remaining;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> values;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, count, False, type,
+                         &actualType, &format, &got, &remaining, &data) == Success &&
+      data != nullptr && format == 32) {
+    const auto* items = reinterpret_cast<unsigned long*>(data);
+    values.assign(items, items + got);
+  }
+  if (data != nullptr) XFree(data);
+  return values;
 }
 
 }  // namespace
@@ -86,6 +106,37 @@ XvfbServer::~XvfbServer() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
+}
+
+WindowManager::WindowManager(const std::string& displayName) {
+  char home[] = "/tmp/noughtcross-e2e-wm-XXXXXX";
+  if (mkdtemp(home) == nullptr) return;
+  home_ = home;
+  // No wallpaper: setting one would pop up a message window where none can be set.
+  mkdir((home_ + "/.fluxbox").c_str(), 0700);
+  std::ofstream(home_ + "/.fluxbox/overlay") << "background: none\n";
+  pid_ = fork();
+  if (pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    const int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, STDOUT_FILENO);
+    dup2(devNull, STDERR_FILENO);
+    setenv("DISPLAY", displayName.c_str(), 1);
+    setenv("HOME", home_.c_str(), 1);
+    execlp("fluxbox", "fluxbox", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  XClient x(displayName);
+  running_ = pid_ > 0 && x.Connected() &&
+             WaitUntil([&] { return x.WindowManagerRunning(); }, Milliseconds(20000));
+}
+
+WindowManager::~WindowManager() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (!home_.empty()) std::system(("rm -rf '" + home_ + "'").c_str());
 }
 
 std::string UnusedDisplayName() {
@@ -173,38 +224,53 @@ std::string XClient::Title(Window window) {
 }
 
 pid_t XClient::WindowPid(Window window) {
-  Atom type;
-  int format;
-  unsigned long count, remaining;
-  unsigned char* data = nullptr;
-  pid_t pid = -1;
-  if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_PID", False), 0, 1, False,
-                         XA_CARDINAL, &type, &format, &count, &remaining, &data) == Success &&
-      data != nullptr && format == 32 && count == 1) {
-    pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+  const auto values = PropertyValues(display_, window, "_NET_WM_PID", XA_CARDINAL, 1);
+  return values.size() == 1 ? static_cast<pid_t>(values[0]) : -1;
+}
+
+XClient::Frame XClient::FrameExtents(Window window) {
+  const auto values = PropertyValues(display_, window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+  if (values.size() != 4) return {};
+  return {static_cast<long>(values[0]), static_cast<long>(values[1]), static_cast<long>(values[2]),
+          static_cast<long>(values[3])};
+}
+
+bool XClient::WindowManagerRunning() {
+  return PropertyValues(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK",
+                        XA_WINDOW, 1)
+             .size() == 1;
+}
+
+void XClient::ClientOrigin(Window window, int& x, int& y) {
+  Window child;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+}
+
+// A viewable window of `pid` titled `title` among `parent`'s descendants down
+// to `depth` levels: a window manager puts each window inside a frame.
+Window XClient::FindWindow(Window parent, const std::string& title, pid_t pid, int depth) {
+  Window root, grandparent, *children = nullptr, found = None;
+  unsigned count = 0;
+  if (!XQueryTree(display_, parent, &root, &grandparent, &children, &count)) return None;
+  for (unsigned i = 0; i < count && found == None; ++i) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display_, children[i], &attributes) &&
+        attributes.map_state == IsViewable && WindowPid(children[i]) == pid &&
+        Title(children[i]) == title) {
+      found = children[i];
+    } else if (depth > 1) {
+      found = FindWindow(children[i], title, pid, depth - 1);
+    }
   }
-  if (data != nullptr) XFree(data);
-  return pid;
+  if (children != nullptr) XFree(children);
+  return found;
 }
 
 Window XClient::WaitForWindow(const std::string& title, pid_t pid, Milliseconds timeout) {
   Window found = None;
   WaitUntil(
       [&] {
-        Window root, parent, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
-          return false;
-        }
-        for (unsigned i = 0; i < count && found == None; ++i) {
-          XWindowAttributes attributes;
-          if (XGetWindowAttributes(display_, children[i], &attributes) &&
-              attributes.map_state == IsViewable && WindowPid(children[i]) == pid &&
-              Title(children[i]) == title) {
-            found = children[i];
-          }
-        }
-        if (children != nullptr) XFree(children);
+        found = FindWindow(DefaultRootWindow(display_), title, pid, 3);
         return found != None;
       },
       timeout);

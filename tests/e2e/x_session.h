@@ -36,6 +36,23 @@ class XvfbServer {
   std::string name_;
 };
 
+// A window manager (fluxbox, in a home folder of its own) on an X server: it
+// frames, places and focuses windows as on a desktop.
+class WindowManager {
+ public:
+  explicit WindowManager(const std::string& displayName);
+  ~WindowManager();
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+  // True once the manager has announced itself on the root window.
+  bool Running() const { return running_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string home_;
+  bool running_ = false;
+};
+
 // A display name on which no X server answers.
 std::string UnusedDisplayName();
 
@@ -90,6 +107,16 @@ class XClient {
   Window WaitForWindow(const std::string& title, pid_t pid, Milliseconds timeout);
   std::string Title(Window window);
   pid_t WindowPid(Window window);
+  // The widths of the window manager's frame around `window`, as it
+  // announces them; all 0 without a window manager.
+  struct Frame {
+    long left = 0, right = 0, top = 0, bottom = 0;
+  };
+  Frame FrameExtents(Window window);
+  // A window manager has announced itself on the root window.
+  bool WindowManagerRunning();
+  // Where the client area's top-left corner lies on the screen.
+  void ClientOrigin(Window window, int& x, int& y);
   // Empty when the window cannot be read (for instance once it is gone).
   Screenshot Capture(Window window, int width, int height) {
     return Capture(window, 0, 0, width, height);
@@ -104,5 +131,7 @@ class XClient {
   void SendDeleteWindow(Window window);
 
  private:
+  Window FindWindow(Window parent, const std::string& title, pid_t pid, int depth);
+
   Display* display_ = nullptr;
 };
