@@ -3,6 +3,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "e2e/game_window_test.h"
 
@@ -205,6 +206,21 @@ TEST(NoDisplayTest, ExitsWithStatusOneAndOneLineOnStandardError) {
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << c.what << ": " << error;
     EXPECT_TRUE(error.ends_with('\n')) << c.what << ": " << error;
   }
+}
+
+TEST(DisplayLostTest, EndsWithStatusOneAndOneLineOnStandardError) {
+  auto server = std::make_unique<XvfbServer>();
+  ASSERT_FALSE(server->Name().empty()) << "Xvfb did not start";
+  ProgramProcess game(NOUGHTCROSS_PATH,
+                      {{"DISPLAY", server->Name()}, {"SDL_AUDIODRIVER", "dummy"}});
+  {
+    XClient x(server->Name());
+    ASSERT_NE(x.WaitForWindow("Noughtcross", game.Pid(), kStartTimeout), None);
+  }
+  server.reset();
+  EXPECT_EQ(game.WaitForExit(kReactionTimeout), 1);
+  const std::string error = game.StandardError();
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
 }
 
 }  // namespace

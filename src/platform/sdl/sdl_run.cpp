@@ -1,4 +1,7 @@
 // RunPlatform: SDL on the main thread, the game on a thread of its own.
+#include <X11/Xlib.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -17,7 +20,23 @@ struct RunState {
 };
 RunState run;
 
+// A request that fails on a window being framed or going away is no reason to
+// end the game; Xlib's default would end the process.
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+// When the display goes away Xlib ends the process with exit(), which would
+// tear down static state under the game's running threads: leave at once, with
+// one line, instead.
+int DisplayLost(Display*) {
+  std::fputs("noughtcross: the connection to the display was lost\n", stderr);
+  _exit(1);
+}
+
 bool OpenVideo() {
+  XSetErrorHandler(IgnoreXError);
+  XSetIOErrorHandler(DisplayLost);
   // The window surface, its placement on the desktop and the input focus all
   // need X11; never end up silently on an off-screen or console driver.
   // SDL_VIDEODRIVER in the environment still wins.
