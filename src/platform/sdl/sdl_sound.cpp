@@ -51,6 +51,50 @@ struct SoundState {
 };
 SoundState sound;
 
+// SDL_mixer, and the many codec libraries it brings, are loaded with the
+// first cue rather than with the program: they would add several milliseconds
+// to every start, sound or not.
+struct MixerLibrary {
+  void* handle = nullptr;
+  decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&Mix_PlayChannel) PlayChannel = nullptr;
+  decltype(&Mix_Playing) Playing = nullptr;
+  decltype(&Mix_GetChunk) GetChunk = nullptr;
+  decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&Mix_ChannelFinished) ChannelFinished = nullptr;
+};
+MixerLibrary mixer;
+
+template <typename Function>
+bool Resolve(void* handle, Function& function, const char* name) {
+  function = reinterpret_cast<Function>(SDL_LoadFunction(handle, name));
+  return function != nullptr;
+}
+
+bool LoadMixer() {
+  if (mixer.handle != nullptr) return true;
+  void* handle = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+  if (handle == nullptr) return false;
+  MixerLibrary loaded{handle};
+  if (Resolve(handle, loaded.OpenAudio, "Mix_OpenAudio") &&
+      Resolve(handle, loaded.CloseAudio, "Mix_CloseAudio") &&
+      Resolve(handle, loaded.LoadWAV_RW, "Mix_LoadWAV_RW") &&
+      Resolve(handle, loaded.FreeChunk, "Mix_FreeChunk") &&
+      Resolve(handle, loaded.PlayChannel, "Mix_PlayChannel") &&
+      Resolve(handle, loaded.Playing, "Mix_Playing") &&
+      Resolve(handle, loaded.GetChunk, "Mix_GetChunk") &&
+      Resolve(handle, loaded.HaltChannel, "Mix_HaltChannel") &&
+      Resolve(handle, loaded.ChannelFinished, "Mix_ChannelFinished")) {
+    mixer = loaded;
+    return true;
+  }
+  SDL_UnloadObject(handle);
+  return false;
+}
+
 void OnChannelFinished(int) {
   std::lock_guard<std::mutex> guard(sound.lock);
   sound.channelFinished = true;
@@ -85,18 +129,18 @@ void SilenceAlsa() {
 bool OpenDevice() {
   if (sound.deviceOpen) return true;
   if (sound.openFailed && Clock::now() - sound.lastOpenFailure < kRetryOpenAfter) return false;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (!LoadMixer() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     sound.openFailed = true;
     sound.lastOpenFailure = Clock::now();
     return false;
   }
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (mixer.OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sound.openFailed = true;
     sound.lastOpenFailure = Clock::now();
     return false;
   }
-  Mix_ChannelFinished(OnChannelFinished);
+  mixer.ChannelFinished(OnChannelFinished);
   sound.deviceOpen = true;
   sound.openFailed = false;
   return true;
@@ -104,8 +148,8 @@ bool OpenDevice() {
 
 void FreeFinishedCues() {
   std::erase_if(sound.playing, [](const PlayingCue& cue) {
-    if (Mix_Playing(cue.channel) && Mix_GetChunk(cue.channel) == cue.chunk) return false;
-    Mix_FreeChunk(cue.chunk);
+    if (mixer.Playing(cue.channel) && mixer.GetChunk(cue.channel) == cue.chunk) return false;
+    mixer.FreeChunk(cue.chunk);
     return true;
   });
   if (sound.playing.empty() && sound.silentSince == Clock::time_point{}) {
@@ -115,10 +159,10 @@ void FreeFinishedCues() {
 
 void CloseDevice() {
   if (!sound.deviceOpen) return;
-  Mix_HaltChannel(-1);
+  mixer.HaltChannel(-1);
   FreeFinishedCues();
-  Mix_ChannelFinished(nullptr);
-  Mix_CloseAudio();
+  mixer.ChannelFinished(nullptr);
+  mixer.CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   sound.deviceOpen = false;
 }
@@ -127,12 +171,12 @@ void PlayCue(const std::string& path) {
   const std::vector<char> wave = ReadWaveFile(path);
   if (wave.empty() || !OpenDevice()) return;
   Mix_Chunk* chunk =
-      Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1);
+      mixer.LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1);
   if (chunk == nullptr) return;
   // Any free channel: cues may overlap.
-  const int channel = Mix_PlayChannel(-1, chunk, 0);
+  const int channel = mixer.PlayChannel(-1, chunk, 0);
   if (channel < 0) {
-    Mix_FreeChunk(chunk);
+    mixer.FreeChunk(chunk);
     return;
   }
   sound.playing.push_back({channel, chunk});
