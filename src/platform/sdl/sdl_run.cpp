@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 
 #include "platform/program_end.h"
@@ -30,6 +31,9 @@ int IgnoreXError(Display*, XErrorEvent*) {
 // tear down static state under the game's running threads: leave at once, with
 // one line, instead.
 int DisplayLost(Display*) {
+  // The first to find out says so and ends the process; any other waits here.
+  static std::mutex ending;
+  ending.lock();
   std::fputs("noughtcross: the connection to the display was lost\n", stderr);
   _exit(1);
 }
