@@ -180,15 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, GameEndingTest,
                          ::testing::Values(Ending::kEscapeKey, Ending::kCloseButton,
                                            Ending::kQuitButton),
                          [](const ::testing::TestParamInfo<Ending>& info) {
-                           switch (info.param) {
-                             case Ending::kEscapeKey:
-                               return "EscapeKey";
-                             case Ending::kCloseButton:
-                               return "CloseButton";
-                             case Ending::kQuitButton:
-                               return "QuitButton";
-                           }
-                           return "";
+                           return std::string(EndingName(info.param));
                          });
 
 TEST(NoDisplayTest, ExitsWithStatusOneAndOneLineOnStandardError) {
