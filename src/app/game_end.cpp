@@ -3,6 +3,7 @@
 #include "game/game_state.h"
 #include "game/sound_cues.h"
 #include "platform/screen_services.h"
+#include "ui/layout.h"
 
 namespace {
 
@@ -63,11 +64,6 @@ void BuildWinText() {
   }
 }
 
-void PrintAt(int row, int column, const std::string& text, bool newline) {
-  MoveCursor(row, column);
-  PrintText(text, newline);
-}
-
 }  // namespace
 
 void DrawWinningLine() {
@@ -92,14 +88,13 @@ void ShowGameEnd() {
   if (gameEnd.finishedGames > kMaxFinishedGames) EndProgram(0);
 
   SetTextColour(13, 15);
-  PrintAt(7, 59, std::string(19, ' '), false);
-  PrintAt(8, 59, std::string(19, ' '), false);
+  ClearHintBox();
   PrintAt(7, 60, "Game Over", true);
   const std::string& result = gameEnd.resultText;
   if (result.substr(0, 10) == "Cat's Game") {
     PrintAt(8, 60, result.substr(0, 10), true);
   } else {
-    PrintAt(8, 60, result.substr(0, 10), false);
+    PrintAt(8, 60, result.substr(0, 10));
     PrintText(" WINNER", true);
     PrintAt(7, 72, result.size() >= 2 ? result.substr(result.size() - 2) : result, true);
   }

@@ -9,6 +9,7 @@
 #include "game/outcome.h"
 #include "game/sound_cues.h"
 #include "platform/screen_services.h"
+#include "ui/layout.h"
 #include "ui/selection.h"
 
 namespace {
@@ -77,8 +78,7 @@ bool OnMuteLabel() {
 // The label is drawn in the colour that the mute state names.
 void ShowMuteLabel() {
   SetTextColour(settings.muted, 13);
-  MoveCursor(29, 75);
-  PrintText("Mute", false);
+  PrintAt(29, 75, "Mute");
   Pause(200);
   SetTextColour(15, 13);
   if (settings.muted == 0) {

@@ -50,18 +50,13 @@ void DetectOutcome() {
 
 void ShowTurnStatus() {
   SetTextColour(13, 15);
-  MoveCursor(7, 59);
-  PrintText(std::string(19, ' '), false);
-  MoveCursor(8, 59);
-  PrintText(std::string(19, ' '), false);
+  ClearHintBox();
 
   const bool first = flags.currentPlayer == 1;
   const std::string& mark = first ? settings.player1Mark : settings.player2Mark;
   const std::string& role = first ? settings.player1Role : settings.player2Role;
-  MoveCursor(7, 60);
-  PrintText("Your turn " + mark, true);
-  MoveCursor(8, 60);
-  PrintText((first ? "Player 1 " : "Player 2 ") + role, true);
+  PrintAt(7, 60, "Your turn " + mark, true);
+  PrintAt(8, 60, (first ? "Player 1 " : "Player 2 ") + role, true);
   if (role == "Computer") ComputerMove();
 }
 

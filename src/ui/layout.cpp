@@ -38,11 +38,6 @@ void DrawNormalBoxes(const Button* const (&buttons)[N]) {
   for (const Button* b : buttons) FrameRect(b->rect, kFrameColour);
 }
 
-void PrintAt(int row, int column, const char* text) {
-  MoveCursor(row, column);
-  PrintText(text, false);
-}
-
 void DrawPicker() {
   static constexpr Rect kSquares[] = {
       {14, 13, 21, 20},  // centre
@@ -100,6 +95,16 @@ void SelectInitially(const Button& button) {
 }
 
 }  // namespace
+
+void PrintAt(int row, int column, const std::string& text, bool newline) {
+  MoveCursor(row, column);
+  PrintText(text, newline);
+}
+
+void ClearHintBox() {
+  PrintAt(7, 59, std::string(19, ' '));
+  PrintAt(8, 59, std::string(19, ' '));
+}
 
 void FillRect(const Rect& r, int colour) {
   FillBox(r.x1, r.y1, r.x2, r.y2, colour);

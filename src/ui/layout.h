@@ -39,6 +39,11 @@ void PrintButtonLabels();
 // Repaints the four grid bars of the board.
 void DrawBoardGrid();
 
+// Prints `text` from the text cell at row, column in the current colours.
+void PrintAt(int row, int column, const std::string& text, bool newline = false);
+// Blanks the two rows of the hint box (columns 59 to 77) in the current colours.
+void ClearHintBox();
+
 // A rectangle filled, or its one-pixel frame, in one colour.
 void FillRect(const Rect& r, int colour);
 void FrameRect(const Rect& r, int colour);
