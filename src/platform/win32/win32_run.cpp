@@ -1,0 +1,89 @@
+// RunPlatform: the message loop on the main thread, the game on a thread of
+// its own.
+#include <atomic>
+#include <thread>
+
+#include "platform/program_end.h"
+#include "platform/run_platform.h"
+#include "platform/win32/win32_backend.h"
+
+namespace {
+
+constexpr wchar_t kMessageClassName[] = L"NoughtcrossMessages";
+
+// THREADING: `status` is written by the game thread before it ends and read
+// by the main thread after joining it; `messageWindow` is set before the game
+// thread starts.
+struct RunState {
+  int status = 0;
+  HWND messageWindow = nullptr;
+};
+RunState run;
+
+LRESULT CALLBACK MessageWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kRunRequestMessage:
+      (*reinterpret_cast<const std::function<void()>*>(lParam))();
+      return 0;
+    case kScreenChangedMessage:
+      HandleScreenChanged();
+      return 0;
+    case kGameEndedMessage:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+bool CreateMessageWindow() {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = MessageWindowProcedure;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = kMessageClassName;
+  if (RegisterClassExW(&windowClass) == 0) return false;
+  run.messageWindow = CreateWindowExW(0, kMessageClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                      nullptr, windowClass.hInstance, nullptr);
+  return run.messageWindow != nullptr;
+}
+
+void RunGame(void (*game)()) {
+  try {
+    game();
+  } catch (const ProgramEnded& ended) {
+    run.status = ended.status;
+  }
+  PostMessageW(run.messageWindow, kGameEndedMessage, 0, 0);
+}
+
+}  // namespace
+
+HWND MessageWindow() {
+  return run.messageWindow;
+}
+
+void RunOnMainThread(const std::function<void()>& work) {
+  // A sent message runs even while the main thread is inside a modal loop,
+  // such as moving the window by its caption.
+  SendMessageW(run.messageWindow, kRunRequestMessage, 0, reinterpret_cast<LPARAM>(&work));
+}
+
+int RunPlatform(void (*game)()) {
+  if (!CreateMessageWindow()) return 1;
+  // Sleeps wake on the next timer tick: 1 ms instead of about 15.6 ms, so
+  // that a 20 ms pause lasts 20 ms.
+  timeBeginPeriod(1);
+  std::thread gameThread(RunGame, game);
+  // GetMessage blocks until there is something to do: an idle window costs
+  // no CPU.
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  gameThread.join();
+  CloseWindow();
+  timeEndPeriod(1);
+  return run.status;
+}
