@@ -55,3 +55,6 @@ class GameWindowTest : public ::testing::Test {
 
 // The last thing the first screen draws is Player 1's selected "Comfy" label.
 bool FirstScreenShown(const Screenshot& shot);
+// Player 1's X in the centre cell, and the computer's O in another cell.
+bool XInCentreCell(const Screenshot& shot);
+bool OInSomeOtherCell(const Screenshot& shot);

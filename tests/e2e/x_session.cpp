@@ -149,7 +149,8 @@ std::string UnusedDisplayName() {
 }
 
 ProgramProcess::ProgramProcess(const std::string& path,
-                               const std::vector<EnvironmentChange>& changes) {
+                               const std::vector<EnvironmentChange>& changes,
+                               const std::string& launcher) {
   char stderrPath[] = "/tmp/noughtcross-e2e-stderr-XXXXXX";
   const int stderrFd = mkstemp(stderrPath);
   stderrPath_ = stderrPath;
@@ -164,7 +165,11 @@ ProgramProcess::ProgramProcess(const std::string& path,
       }
     }
     dup2(stderrFd, STDERR_FILENO);
-    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    if (launcher.empty()) {
+      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    } else {
+      execl(launcher.c_str(), launcher.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    }
     _exit(127);
   }
   close(stderrFd);

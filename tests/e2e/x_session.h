@@ -57,11 +57,14 @@ class WindowManager {
 std::string UnusedDisplayName();
 
 // The program under test. Each change sets (or, without a value, removes) one
-// variable of the inherited environment. Standard error goes to a file.
+// variable of the inherited environment. Standard error goes to a file. With a
+// launcher (such as an emulator that becomes the program's process), the
+// launcher runs with the program's path as its argument.
 using EnvironmentChange = std::pair<std::string, std::optional<std::string>>;
 class ProgramProcess {
  public:
-  ProgramProcess(const std::string& path, const std::vector<EnvironmentChange>& changes);
+  ProgramProcess(const std::string& path, const std::vector<EnvironmentChange>& changes,
+                 const std::string& launcher = "");
   ~ProgramProcess();  // kills the program if it still runs
   ProgramProcess(const ProgramProcess&) = delete;
   ProgramProcess& operator=(const ProgramProcess&) = delete;

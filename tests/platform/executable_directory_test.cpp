@@ -6,14 +6,22 @@
 
 namespace {
 
-TEST(ExecutableDirectoryTest, IsTheTestBinarysDirectoryWithoutATrailingSlash) {
+#ifdef _WIN32
+constexpr char kTestProgram[] = "platform_tests.exe";
+#else
+constexpr char kTestProgram[] = "platform_tests";
+#endif
+
+TEST(ExecutableDirectoryTest, IsTheTestBinarysDirectoryWithoutATrailingSeparator) {
   const std::string directory = ExecutableDirectory();
   ASSERT_FALSE(directory.empty());
-  EXPECT_EQ(directory.front(), '/');
   EXPECT_NE(directory.back(), '/');
-  const auto self = std::filesystem::read_symlink("/proc/self/exe");
-  EXPECT_EQ(directory, self.parent_path().string());
-  EXPECT_TRUE(std::filesystem::exists(directory + "/" + self.filename().string()));
+  EXPECT_NE(directory.back(), '\\');
+  // The game appends "/" and a file name.
+  EXPECT_TRUE(std::filesystem::exists(directory + "/" + kTestProgram)) << directory;
+#ifndef _WIN32
+  EXPECT_EQ(directory, std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
+#endif
 }
 
 TEST(EndProgramTest, ThrowsProgramEndedWithTheStatus) {

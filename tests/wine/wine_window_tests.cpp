@@ -1,0 +1,193 @@
+// The Windows build under Wine, in Xvfb: what its window shows, how it plays,
+// how the picker moves it and how it ends.
+#include <X11/keysym.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+#include "e2e/game_window_test.h"
+#include "wine/reference_screen.h"
+
+namespace {
+
+struct Position {
+  int x, y;
+  bool operator==(const Position&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Position& p) {
+  return out << "(" << p.x << ", " << p.y << ")";
+}
+
+// The program runs as the launcher's process, which carries its window.
+class WineGameTest : public GameWindowTest {
+ protected:
+  void StartExe(const std::string& exe = NOUGHTCROSS_PATH) {
+    game_ = std::make_unique<ProgramProcess>(
+        exe, std::vector<EnvironmentChange>{{"DISPLAY", server_->Name()}}, WINE_PATH);
+    window_ = x_->WaitForWindow("Noughtcross", game_->Pid(), kStartTimeout);
+    ASSERT_NE(window_, None) << "no window titled \"Noughtcross\"; stderr: "
+                             << game_->StandardError();
+    ASSERT_TRUE(WaitForScreen(FirstScreenShown, kStartTimeout))
+        << "the first screen never completed";
+  }
+
+  // Where the client area's top-left corner lies on the screen.
+  Position ClientOrigin() {
+    Position origin{};
+    x_->ClientOrigin(window_, origin.x, origin.y);
+    return origin;
+  }
+
+  bool MovesTo(const Position& target) {
+    return WaitUntil([&] { return ClientOrigin() == target; }, kReactionTimeout);
+  }
+};
+
+// The number of pixels that differ from `screen`, and the first of them.
+struct Difference {
+  int count = 0;
+  Position first{-1, -1};
+};
+
+Difference Compare(const Screenshot& shot, const RgbScreen& screen) {
+  Difference difference;
+  for (int y = 0; y < kClientHeight; ++y) {
+    for (int x = 0; x < kClientWidth; ++x) {
+      const auto& rgb = screen[y * kClientWidth + x];
+      if (shot.At(x, y) == Colour{rgb[0], rgb[1], rgb[2]}) continue;
+      if (difference.count++ == 0) difference.first = {x, y};
+    }
+  }
+  return difference;
+}
+
+TEST_F(WineGameTest, FirstScreenIsTheGamesOwnDrawingPixelForPixel) {
+  ASSERT_NO_FATAL_FAILURE(StartExe());
+  const Screenshot shot = lastShot_;
+  Difference closest{kClientWidth * kClientHeight, {}};
+  for (const RgbScreen& screen : FirstScreens()) {
+    const Difference difference = Compare(shot, screen);
+    if (difference.count < closest.count) closest = difference;
+  }
+  EXPECT_EQ(closest.count, 0) << "pixels differ, the first at " << closest.first;
+
+  Display* display = XOpenDisplay(server_->Name().c_str());
+  ASSERT_NE(display, nullptr);
+  XWindowAttributes attributes;
+  const bool read = XGetWindowAttributes(display, window_, &attributes);
+  XCloseDisplay(display);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(attributes.width, kClientWidth);
+  EXPECT_EQ(attributes.height, kClientHeight);
+  // Without a window manager the client area opens where the Linux build's does.
+  EXPECT_EQ(ClientOrigin(), (Position{639, 299}));
+  EXPECT_EQ(x_->Title(window_), "Noughtcross");
+}
+
+TEST_F(WineGameTest, ClickOnACellDrawsTheMarkAndTheComputerAnswers) {
+  ASSERT_NO_FATAL_FAILURE(StartExe());
+  EXPECT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
+  EXPECT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer with an O";
+}
+
+TEST_F(WineGameTest, PickerSquaresPlaceTheOuterCorner) {
+  ASSERT_NO_FATAL_FAILURE(StartExe());
+  const Position start = ClientOrigin();
+  const auto click = [&](int x, int y, const Position& target) {
+    x_->MovePointer(window_, x, y);
+    x_->SetButton(1, true);
+    const bool moved = MovesTo(target);
+    x_->SetButton(1, false);
+    return moved;
+  };
+  // The top-left square puts the outer corner at (4, 4): the client area then
+  // lies the frame's width and height further in.
+  x_->MovePointer(window_, 9, 8);
+  x_->SetButton(1, true);
+  ASSERT_TRUE(WaitUntil([&] { return !(ClientOrigin() == start); }, kReactionTimeout));
+  x_->SetButton(1, false);
+  const Position frame{ClientOrigin().x - 4, ClientOrigin().y - 4};
+  ASSERT_TRUE(frame.x >= 0 && frame.x < 32 && frame.y >= 0 && frame.y < 64) << "frame " << frame;
+
+  // The other corners from the outer corner the window opened with.
+  const Position outer{start.x - frame.x, start.y - frame.y};
+  const struct {
+    const char* square;
+    int x, y;
+    Position outer;
+  } squares[] = {
+      {"bottom right", 25, 24, {1920 - outer.x - 5, 1080 - outer.y - 213}},
+      {"top right", 25, 8, {1920 - outer.x - 5, 4}},
+      {"bottom left", 9, 24, {4, 1080 - outer.y - 216}},
+      {"centre", 17, 16, outer},
+  };
+  for (const auto& square : squares) {
+    const Position client{square.outer.x + frame.x, square.outer.y + frame.y};
+    EXPECT_TRUE(click(square.x, square.y, client))
+        << square.square << ": client area at " << ClientOrigin() << ", not " << client;
+  }
+}
+
+enum class Ending { kEscapeKey, kCloseButton, kQuitButton };
+
+class WineEndingTest : public WineGameTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(WineEndingTest, EndsWithStatusZero) {
+  ASSERT_NO_FATAL_FAILURE(StartExe());
+  switch (GetParam()) {
+    case Ending::kEscapeKey:
+      x_->MovePointer(window_, 321, 241);
+      x_->TapKey(XK_Escape);
+      break;
+    case Ending::kCloseButton:
+      // Wine turns it into WM_CLOSE.
+      x_->SendDeleteWindow(window_);
+      break;
+    case Ending::kQuitButton:
+      x_->MovePointer(window_, 518, 424);
+      x_->SetButton(1, true);
+      break;
+  }
+  EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
+  x_->SetButton(1, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, WineEndingTest,
+                         ::testing::Values(Ending::kEscapeKey, Ending::kCloseButton,
+                                           Ending::kQuitButton),
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                           switch (info.param) {
+                             case Ending::kEscapeKey:
+                               return "EscapeKey";
+                             case Ending::kCloseButton:
+                               return "CloseButton";
+                             case Ending::kQuitButton:
+                               return "QuitButton";
+                           }
+                           return "";
+                         });
+
+// A folder whose name is not in any ANSI code page: the program finds its
+// folder as UTF-8 and builds its cue paths from it, though no cue is there.
+TEST_F(WineGameTest, TheExeAloneInAFolderPlaysAndEnds) {
+  namespace fs = std::filesystem;
+  const fs::path folder =
+      fs::path(testing::TempDir()) /
+      fs::u8path("noughtcross-\xce\xa9\xe2\x80\x94\xe6\xbc\xa2-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::copy_file(NOUGHTCROSS_PATH, folder / "noughtcross.exe");
+
+  ASSERT_NO_FATAL_FAILURE(StartExe((folder / "noughtcross.exe").string()));
+  EXPECT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
+  EXPECT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer";
+  x_->MovePointer(window_, 321, 241);
+  x_->TapKey(XK_Escape);
+  EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
+  fs::remove_all(folder);
+}
+
+}  // namespace
