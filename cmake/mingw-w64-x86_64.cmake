@@ -16,3 +16,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The C++ runtime and winpthread linked in: the programs need no DLL beside
 # them, only Windows' own.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# A release carries no symbols: half the size.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT -s)

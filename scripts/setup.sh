@@ -8,8 +8,11 @@ packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev unifont
 case "${1:-}" in
   "") ;;
   --tests) packages+=(xvfb xauth libx11-dev libxtst-dev fluxbox) ;;
+  # The Windows build (POSIX threads for std::thread), and Wine to test it.
+  --windows) packages+=(g++-mingw-w64-x86-64-posix) ;;
+  --windows-tests) packages+=(g++-mingw-w64-x86-64-posix wine64 xvfb xauth libx11-dev libxtst-dev) ;;
   *)
-    echo "usage: $0 [--tests]" >&2
+    echo "usage: $0 [--tests | --windows | --windows-tests]" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the Windows version on Debian: installs what is missing, builds the
+# font and cue generators for this machine (build-windows/host), cross-compiles
+# into build-windows/ and writes dist/noughtcross-<version>-windows-x86_64.zip
+# with noughtcross.exe, the six WAV cues, COPYING and how-to-play.txt.
+# Arguments go to the cross build's cmake (for instance -DBUILD_TESTING=ON).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/setup.sh --windows
+
+host=build-windows/host
+cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$host" --target make_font make_cues -j2
+
+cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DNC_HOST_TOOLS="$PWD/$host" "$@"
+cmake --build build-windows --target noughtcross cues -j2
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
+name=noughtcross-$version-windows-x86_64
+staging=build-windows/dist/$name
+rm -rf "$staging"
+mkdir -p "$staging" dist
+cp build-windows/noughtcross.exe build-windows/{click,oups,go,catsgame,unwin,winner}.wav "$staging/"
+# Windows line ends, for any text editor there.
+sed 's/$/\r/' COPYING >"$staging/COPYING"
+sed 's/$/\r/' packaging/windows/how-to-play.txt >"$staging/how-to-play.txt"
+rm -f "dist/$name.zip"
+(cd "$staging/.." && cmake -E tar cf "$OLDPWD/dist/$name.zip" --format=zip "$name")
+echo "dist/$name.zip"
