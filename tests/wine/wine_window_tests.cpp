@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -131,44 +132,28 @@ TEST_F(WineGameTest, PickerSquaresPlaceTheOuterCorner) {
   }
 }
 
-enum class Ending { kEscapeKey, kCloseButton, kQuitButton };
-
-class WineEndingTest : public WineGameTest, public ::testing::WithParamInterface<Ending> {};
-
-TEST_P(WineEndingTest, EndsWithStatusZero) {
-  ASSERT_NO_FATAL_FAILURE(StartExe());
-  switch (GetParam()) {
-    case Ending::kEscapeKey:
-      x_->MovePointer(window_, 321, 241);
-      x_->TapKey(XK_Escape);
-      break;
-    case Ending::kCloseButton:
-      // Wine turns it into WM_CLOSE.
-      x_->SendDeleteWindow(window_);
-      break;
-    case Ending::kQuitButton:
-      x_->MovePointer(window_, 518, 424);
-      x_->SetButton(1, true);
-      break;
+TEST_F(WineGameTest, EscapeTheCloseButtonAndQuitEndWithStatusZero) {
+  const struct {
+    const char* way;
+    std::function<void()> end;
+  } ways[] = {
+      {"Escape", [&] { x_->TapKey(XK_Escape); }},
+      // Wine turns the window manager's request into WM_CLOSE.
+      {"the close button", [&] { x_->SendDeleteWindow(window_); }},
+      {"Quit",
+       [&] {
+         x_->MovePointer(window_, 518, 424);
+         x_->SetButton(1, true);
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    ASSERT_NO_FATAL_FAILURE(StartExe());
+    way.end();
+    EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
+    x_->SetButton(1, false);
   }
-  EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
-  x_->SetButton(1, false);
 }
-
-INSTANTIATE_TEST_SUITE_P(Endings, WineEndingTest,
-                         ::testing::Values(Ending::kEscapeKey, Ending::kCloseButton,
-                                           Ending::kQuitButton),
-                         [](const ::testing::TestParamInfo<Ending>& info) {
-                           switch (info.param) {
-                             case Ending::kEscapeKey:
-                               return "EscapeKey";
-                             case Ending::kCloseButton:
-                               return "CloseButton";
-                             case Ending::kQuitButton:
-                               return "QuitButton";
-                           }
-                           return "";
-                         });
 
 // A folder whose name is not in any ANSI code page: the program finds its
 // folder as UTF-8 and builds its cue paths from it, though no cue is there.
@@ -184,7 +169,6 @@ TEST_F(WineGameTest, TheExeAloneInAFolderPlaysAndEnds) {
   ASSERT_NO_FATAL_FAILURE(StartExe((folder / "noughtcross.exe").string()));
   EXPECT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
   EXPECT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer";
-  x_->MovePointer(window_, 321, 241);
   x_->TapKey(XK_Escape);
   EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
   fs::remove_all(folder);
