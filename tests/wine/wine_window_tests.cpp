@@ -33,6 +33,12 @@ class WineGameTest : public GameWindowTest {
                              << game_->StandardError();
     ASSERT_TRUE(WaitForScreen(FirstScreenShown, kStartTimeout))
         << "the first screen never completed";
+    // Wine leaves the keyboard focus of a framed window to the window
+    // manager, and there is none here: give it as one would.
+    Display* display = XOpenDisplay(server_->Name().c_str());
+    ASSERT_NE(display, nullptr);
+    XSetInputFocus(display, window_, RevertToPointerRoot, CurrentTime);
+    XCloseDisplay(display);
   }
 
   // Where the client area's top-left corner lies on the screen.
