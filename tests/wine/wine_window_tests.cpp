@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include "e2e/game_window_test.h"
 #include "wine/reference_screen.h"
@@ -92,6 +93,49 @@ TEST_F(WineGameTest, FirstScreenIsTheGamesOwnDrawingPixelForPixel) {
   // Without a window manager the client area opens where the Linux build's does.
   EXPECT_EQ(ClientOrigin(), (Position{639, 299}));
   EXPECT_EQ(x_->Title(window_), "Noughtcross");
+}
+
+// The 32-bit values of a property of the window, as a window manager reads them.
+std::vector<unsigned long> Property(const std::string& displayName, Window window, const char* name,
+                                    long count) {
+  std::vector<unsigned long> values;
+  Display* display = XOpenDisplay(displayName.c_str());
+  if (display == nullptr) return values;
+  Atom type;
+  int format;
+  unsigned long got, remaining;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, count, False,
+                         AnyPropertyType, &type, &format, &got, &remaining, &data) == Success &&
+      data != nullptr && format == 32) {
+    const auto* items = reinterpret_cast<unsigned long*>(data);
+    values.assign(items, items + got);
+  }
+  if (data != nullptr) XFree(data);
+  XCloseDisplay(display);
+  return values;
+}
+
+// Wine tells the window manager what the window's style allows: the same
+// frame as the Linux build asks for, and a size that cannot change.
+TEST_F(WineGameTest, WindowCanBeMovedMinimisedAndClosedButNotResized) {
+  ASSERT_NO_FATAL_FAILURE(StartExe());
+  constexpr unsigned long kFunctionsAndDecorations = 1 | 2;
+  constexpr unsigned long kMoveMinimiseClose = 4 | 8 | 32;
+  constexpr unsigned long kBorderTitleMenuMinimise = 2 | 8 | 16 | 32;
+  const auto motif = Property(server_->Name(), window_, "_MOTIF_WM_HINTS", 5);
+  ASSERT_GE(motif.size(), 3u);
+  EXPECT_EQ(motif[0], kFunctionsAndDecorations);
+  EXPECT_EQ(motif[1], kMoveMinimiseClose);
+  EXPECT_EQ(motif[2], kBorderTitleMenuMinimise);
+
+  // WM_NORMAL_HINTS: flags, four unused values, the smallest and the largest size.
+  constexpr unsigned long kMinAndMaxSize = 16 | 32;
+  const auto size = Property(server_->Name(), window_, "WM_NORMAL_HINTS", 9);
+  ASSERT_EQ(size.size(), 9u);
+  EXPECT_EQ(size[0] & kMinAndMaxSize, kMinAndMaxSize);
+  EXPECT_EQ((std::vector<unsigned long>(size.begin() + 5, size.end())),
+            (std::vector<unsigned long>{kClientWidth, kClientHeight, kClientWidth, kClientHeight}));
 }
 
 TEST_F(WineGameTest, ClickOnACellDrawsTheMarkAndTheComputerAnswers) {
