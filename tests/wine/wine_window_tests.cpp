@@ -182,6 +182,25 @@ TEST_F(WineGameTest, PickerSquaresPlaceTheOuterCorner) {
   }
 }
 
+// Typed characters reach the game: M mutes, and the "Mute" label turns colour 5.
+TEST_F(WineGameTest, MKeyMutesAndUnmutes) {
+  ASSERT_NO_FATAL_FAILURE(StartExe());
+  const auto mutedLabelPixels = [](const Screenshot& shot) {
+    int count = 0;
+    for (int y = 448; y <= 463; ++y) {
+      for (int x = 592; x <= 623; ++x) count += shot.At(x, y) == kPalette[5];
+    }
+    return count;
+  };
+  EXPECT_EQ(mutedLabelPixels(lastShot_), 0);
+  x_->TapKey(XK_m);
+  EXPECT_TRUE(WaitForScreen([&](const Screenshot& shot) { return mutedLabelPixels(shot) > 20; }))
+      << "not muted";
+  x_->TapKey(XK_m);
+  EXPECT_TRUE(WaitForScreen([&](const Screenshot& shot) { return mutedLabelPixels(shot) == 0; }))
+      << "not unmuted";
+}
+
 TEST_F(WineGameTest, EscapeTheCloseButtonAndQuitEndWithStatusZero) {
   const struct {
     const char* way;
