@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Windows version with its tests (scripts/build-windows.sh), then
-# runs the platform and game test suites built for Windows under Wine, prints
+# runs the platform, game and Windows backend test suites under Wine, prints
 # how long the Windows backend's pauses last, and runs the end-to-end tests
 # against noughtcross.exe under Wine in an Xvfb of their own. Wine runs in a
 # fresh prefix in a temporary folder, started once.
@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
 scripts/setup.sh --windows-tests
 scripts/build-windows.sh -DBUILD_TESTING=ON
-cmake --build build-windows --target platform_tests game_tests pause_benchmark -j2
+cmake --build build-windows --target platform_tests game_tests win32_tests pause_benchmark -j2
 
 # The end-to-end tests run on this machine: they drive Wine through X.
 host=build-windows/host
@@ -31,7 +31,7 @@ trap cleanup EXIT
 echo "Creating a Wine prefix in $WINEPREFIX"
 # No display while the prefix is made: nothing should open a window.
 env -u DISPLAY timeout 300 "$wine" wineboot --init
-for suite in platform_tests game_tests; do
+for suite in platform_tests game_tests win32_tests; do
   env -u DISPLAY timeout 600 "$wine" "build-windows/$suite.exe"
 done
 env -u DISPLAY timeout 60 "$wine" build-windows/pause_benchmark.exe
