@@ -88,7 +88,7 @@ bool CreateGameWindow() {
   windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the standard arrow
   windowClass.lpszClassName = kWindowClassName;
   if (RegisterClassExW(&windowClass) == 0) return false;
-  // Centred on the primary display, as the client area is on Linux.
+  // The client area centred on the primary display, where the Linux build puts it.
   const SIZE size = OuterSize();
   RECT client{0, 0, 0, 0};
   AdjustWindowRectEx(&client, kWindowStyle, FALSE, 0);
