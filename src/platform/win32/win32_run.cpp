@@ -1,6 +1,6 @@
 // RunPlatform: the message loop on the main thread, the game on a thread of
 // its own.
-#include <atomic>
+#include <cstdio>
 #include <thread>
 
 #include "platform/program_end.h"
@@ -70,7 +70,10 @@ void RunOnMainThread(const std::function<void()>& work) {
 }
 
 int RunPlatform(void (*game)()) {
-  if (!CreateMessageWindow()) return 1;
+  if (!CreateMessageWindow()) {
+    std::fprintf(stderr, "noughtcross: cannot create a window: error %lu\n", GetLastError());
+    return 1;
+  }
   // Sleeps wake on the next timer tick: 1 ms instead of about 15.6 ms, so
   // that a 20 ms pause lasts 20 ms.
   timeBeginPeriod(1);
