@@ -20,7 +20,7 @@ if [[ ${#missing[@]} -gt 0 ]]; then
   "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-dpkg-buildpackage -b -us -uc -j2
+dpkg-buildpackage -b -us -uc -j"$(nproc)"
 
 # dpkg-buildpackage writes next to the source tree; keep this build's files.
 version=$(dpkg-parsechangelog -S Version)
