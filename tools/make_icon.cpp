@@ -30,8 +30,8 @@ constexpr int kMarkColour = 15;
 // Not a colour the game sets: pixels left in it are transparent.
 constexpr int kTransparent = 255;
 
-// Lines `weight` pixels thick, as the game strikes a winning line: the same
-// line drawn again, moved by a pixel each time.
+// A line `weight` pixels thick: the same line drawn again, moved by a pixel
+// each time.
 void ThickLine(int x1, int y1, int x2, int y2, int weight) {
   for (int dx = 0; dx < weight; ++dx) {
     for (int dy = 0; dy < weight; ++dy) DrawLine(x1 + dx, y1 + dy, x2 + dx, y2 + dy, kMarkColour);
@@ -44,8 +44,11 @@ void Ring(int cx, int cy, int radius, int weight) {
   const double outer = radius + 0.5, inner = radius - weight + 0.5;
   for (int y = -radius; y <= radius; ++y) {
     const int out = static_cast<int>(std::sqrt(outer * outer - y * y));
+    // At least the outermost pixel of each side.
     const int in =
-        std::abs(y) < inner ? static_cast<int>(std::ceil(std::sqrt(inner * inner - y * y))) : 0;
+        std::abs(y) < inner
+            ? std::min(out, static_cast<int>(std::ceil(std::sqrt(inner * inner - y * y))))
+            : 0;
     if (in == 0) {
       DrawLine(cx - out, cy + y, cx + out, cy + y, kMarkColour);
       continue;
@@ -72,8 +75,8 @@ void DrawIcon(int size) {
   const int origin = left + frame + (inner - 3 * cell - 2 * bar) / 2;
   for (int i = 1; i <= 2; ++i) {
     const int at = origin + i * cell + (i - 1) * bar;
-    FillBox(at, left, at + bar - 1, right, kBarColour);
-    FillBox(left, at, right, at + bar - 1, kBarColour);
+    FillBox(at, left + frame, at + bar - 1, right - frame, kBarColour);
+    FillBox(left + frame, at, right - frame, at + bar - 1, kBarColour);
   }
 
   const int inset = cell / 10;
