@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Windows version on Debian: installs what is missing, builds the
-# font and cue generators for this machine (build-windows/host), cross-compiles
+# font, cue and icon generators for this machine (build-windows/host), cross-compiles
 # into build-windows/ and writes dist/noughtcross-<version>-windows-x86_64.zip
 # with noughtcross.exe, the six WAV cues, COPYING and how-to-play.txt.
 # Arguments go to the cross build's cmake (for instance -DBUILD_TESTING=ON).
@@ -11,7 +11,7 @@ scripts/setup.sh --windows
 
 host=build-windows/host
 cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$host" --target make_font make_cues -j2
+cmake --build "$host" --target make_font make_cues make_icon -j2
 
 cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DNC_HOST_TOOLS="$PWD/$host" "$@"

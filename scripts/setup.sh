@@ -3,7 +3,7 @@
 # need) that are not installed yet. Does nothing when everything is there.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev unifont
+packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev unifont
   libgtest-dev googletest)
 case "${1:-}" in
   "") ;;

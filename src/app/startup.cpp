@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/game_palette.h"
 #include "app/main_loop.h"
 #include "game/game_state.h"
 #include "game/sound_cues.h"
@@ -7,18 +8,6 @@
 #include "ui/layout.h"
 
 namespace {
-
-struct PaletteValue {
-  int index;
-  uint32_t packed;  // 0xBBGGRR, 6 bits a component
-};
-
-// Entry 4 keeps the screen's default red: it is the colour of every frame.
-constexpr PaletteValue kPalette[] = {
-    {0, 0x000000},  {1, 0x240A00},  {2, 0x002100},  {3, 0x240A00},  {5, 0x020202},
-    {6, 0x1B061A},  {7, 0x232323},  {8, 0x1B1A19},  {9, 0x001500},  {10, 0x150015},
-    {11, 0x000F1A}, {12, 0x15232E}, {13, 0x001231}, {14, 0x002A32}, {15, 0x2D2D2D},
-};
 
 void PlaceWindow() {
   Pause(20);
@@ -43,7 +32,7 @@ void StartUp() {
   exeDirectory = ExecutableDirectory();
   OpenScreen(642, 482, 8, 3, 4, 0);
 
-  for (const PaletteValue& entry : kPalette) SetPaletteEntry(entry.index, entry.packed);
+  for (const PaletteValue& entry : kGamePalette) SetPaletteEntry(entry.index, entry.packed);
   SetTextColour(0, 13);
   ClearScreen();
   SetTextGrid(80, 30);

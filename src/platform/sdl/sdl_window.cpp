@@ -11,6 +11,7 @@
 #include "platform/screen_buffer.h"
 #include "platform/screen_services.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_window_icon.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ bool CreateGameWindow() {
                        kScreenWidth, kScreenHeight, SDL_WINDOW_HIDDEN);
   if (window == nullptr) return false;
   gameWindow.window = window;
+  SetGameWindowIcon(window);
   const X11Window x11 = X11Handles(window);
   if (x11.display != nullptr) AskForFixedFrame(x11);
   SDL_ShowWindow(window);

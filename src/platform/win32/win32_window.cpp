@@ -14,8 +14,7 @@ namespace {
 
 constexpr wchar_t kWindowClassName[] = L"Noughtcross";
 constexpr size_t kMaxTitleLength = 127;
-// The resource number of the game's icon; LoadIcon gives null while the
-// executable carries none, and the window then shows the default icon.
+// The resource number of the game's icon (noughtcross.rc).
 constexpr int kIconResource = 1;
 // A caption with the system menu, the close and the minimise button; no
 // maximise button and no sizing border.
