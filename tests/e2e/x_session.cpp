@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -78,7 +79,7 @@ bool WaitUntil(const std::function<bool()>& condition, Milliseconds timeout,
   }
 }
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(int depth) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return;
   pid_ = fork();
@@ -90,7 +91,8 @@ XvfbServer::XvfbServer() {
     dup2(devNull, STDOUT_FILENO);
     dup2(devNull, STDERR_FILENO);
     const std::string fd = std::to_string(pipeFds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
+    const std::string screen = "1920x1080x" + std::to_string(depth);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
            "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -278,20 +280,37 @@ Window XClient::WaitForWindow(const std::string& title, pid_t pid, Milliseconds 
 }
 
 Screenshot XClient::Capture(Window window, int left, int top, int width, int height) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display_, window, &attributes)) return {};
   XImage* image = XGetImage(display_, window, left, top, width, height, AllPlanes, ZPixmap);
   if (image == nullptr) return {};
-  Screenshot shot{left, top, width, height,
-                  std::vector<Colour>(static_cast<size_t>(width) * height)};
+  // Pixel values become colours through the window's colormap, whatever the
+  // display's depth and visual; a screen holds few distinct values.
+  std::vector<unsigned long> values(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const unsigned long pixel = XGetPixel(image, x, y);
-      // A 24-bit TrueColor visual: 8 bits per component.
-      shot.pixels[y * width + x] = {static_cast<uint8_t>((pixel & image->red_mask) >> 16),
-                                    static_cast<uint8_t>((pixel & image->green_mask) >> 8),
-                                    static_cast<uint8_t>(pixel & image->blue_mask)};
-    }
+    for (int x = 0; x < width; ++x) values[y * width + x] = XGetPixel(image, x, y);
   }
   XDestroyImage(image);
+  std::map<unsigned long, Colour> colours;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i == 0 || values[i] != values[i - 1]) colours.emplace(values[i], Colour{});
+  }
+  std::vector<XColor> query;
+  for (const auto& entry : colours) {
+    XColor colour{};
+    colour.pixel = entry.first;
+    query.push_back(colour);
+  }
+  XQueryColors(display_, attributes.colormap, query.data(), static_cast<int>(query.size()));
+  for (const XColor& colour : query) {
+    colours[colour.pixel] = {static_cast<uint8_t>(colour.red >> 8),
+                             static_cast<uint8_t>(colour.green >> 8),
+                             static_cast<uint8_t>(colour.blue >> 8)};
+  }
+  Screenshot shot{left, top, width, height, std::vector<Colour>(values.size())};
+  for (size_t i = 0; i < values.size(); ++i) {
+    shot.pixels[i] = i > 0 && values[i] == values[i - 1] ? shot.pixels[i - 1] : colours[values[i]];
+  }
   return shot;
 }
 
