@@ -114,9 +114,16 @@ WindowManager::WindowManager(const std::string& displayName) {
   char home[] = "/tmp/noughtcross-e2e-wm-XXXXXX";
   if (mkdtemp(home) == nullptr) return;
   home_ = home;
-  // No wallpaper: setting one would pop up a message window where none can be set.
+  // No wallpaper: setting one would pop up a message window, centred over the
+  // game's, where no wallpaper setter is installed. The overlay alone loses a
+  // race with the default style now and then, so a setter that does nothing
+  // comes first on fluxbox's path.
   mkdir((home_ + "/.fluxbox").c_str(), 0700);
   std::ofstream(home_ + "/.fluxbox/overlay") << "background: none\n";
+  mkdir((home_ + "/bin").c_str(), 0700);
+  const std::string setter = home_ + "/bin/Esetroot";
+  std::ofstream(setter) << "#!/bin/sh\n";
+  chmod(setter.c_str(), 0755);
   pid_ = fork();
   if (pid_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -125,6 +132,8 @@ WindowManager::WindowManager(const std::string& displayName) {
     dup2(devNull, STDERR_FILENO);
     setenv("DISPLAY", displayName.c_str(), 1);
     setenv("HOME", home_.c_str(), 1);
+    const char* path = getenv("PATH");
+    setenv("PATH", (home_ + "/bin:" + (path != nullptr ? path : "/usr/bin:/bin")).c_str(), 1);
     execlp("fluxbox", "fluxbox", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -135,7 +144,9 @@ WindowManager::WindowManager(const std::string& displayName) {
 
 WindowManager::~WindowManager() {
   if (pid_ > 0) {
-    kill(pid_, SIGTERM);
+    // Not SIGTERM: fluxbox's handler for it can deadlock inside Xlib when the
+    // signal lands during a round trip, and the wait below would never end.
+    kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
   if (!home_.empty()) std::system(("rm -rf '" + home_ + "'").c_str());

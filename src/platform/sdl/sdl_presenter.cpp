@@ -56,8 +56,28 @@ bool PrepareX11Image(SDL_Window* window) {
   Display* display = target.x11.display;
   XWindowAttributes attributes;
   if (display == nullptr || !XGetWindowAttributes(display, target.x11.window, &attributes)) {
+    SDL_SetError("the display's pixel format is unknown");
     return false;
   }
+  XImage* image = XCreateImage(display, attributes.visual, attributes.depth, ZPixmap, 0, nullptr,
+                               kScreenWidth, kScreenHeight, 32, 0);
+  if (image == nullptr ||
+      (image->bits_per_pixel != 8 && image->bits_per_pixel != 16 && image->bits_per_pixel != 32)) {
+    SDL_SetError("no way to show pixels of depth %d", attributes.depth);
+    if (image != nullptr) XDestroyImage(image);
+    return false;
+  }
+  // Written in this machine's byte order; Xlib swaps for the server if needed.
+  image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  image->data =
+      static_cast<char*>(std::malloc(static_cast<size_t>(image->bytes_per_line) * kScreenHeight));
+  if (image->data == nullptr) {
+    XDestroyImage(image);
+    SDL_OutOfMemory();
+    return false;
+  }
+  target.image = image;
+  target.gc = XCreateGC(display, target.x11.window, 0, nullptr);
   // On a colormapped display the default colormap is the one installed even
   // when no window manager installs the window's own.
   target.colormap = attributes.colormap;
@@ -65,20 +85,7 @@ bool PrepareX11Image(SDL_Window* window) {
     target.colormap = DefaultColormapOfScreen(attributes.screen);
     XSetWindowColormap(display, target.x11.window, target.colormap);
   }
-  target.image = XCreateImage(display, attributes.visual, attributes.depth, ZPixmap, 0, nullptr,
-                              kScreenWidth, kScreenHeight, 32, 0);
-  if (target.image == nullptr) return false;
-  const int bits = target.image->bits_per_pixel;
-  if (bits != 8 && bits != 16 && bits != 32) {
-    SDL_SetError("no way to show %d-bit pixels", bits);
-    return false;
-  }
-  // Written in this machine's byte order; Xlib swaps for the server if needed.
-  target.image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-  target.image->data = static_cast<char*>(
-      std::malloc(static_cast<size_t>(target.image->bytes_per_line) * kScreenHeight));
-  target.gc = XCreateGC(display, target.x11.window, 0, nullptr);
-  return target.image->data != nullptr && target.gc != nullptr;
+  return true;
 }
 
 // Allocates the display's colour for every index on screen that has none or
