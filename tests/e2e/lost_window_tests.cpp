@@ -1,8 +1,7 @@
-// The desktop takes the window away: hides it while a button is held, or
-// destroys it from another client.
-#include <X11/keysym.h>
-
+// The desktop takes the window away (hides it while a button is held, or
+// destroys it from another client) or gives it the focus with a click.
 #include <algorithm>
+#include <thread>
 
 #include "e2e/game_window_test.h"
 
@@ -38,6 +37,25 @@ class Desktop {
     XSetInputFocus(display_, window, RevertToParent, CurrentTime);
     XFlush(display_);
     return true;
+  }
+  // What a window manager that focuses on click does when the window is
+  // clicked, before it lets the click through: it offers the window the focus
+  // and gives it.
+  void Activate(Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_TAKE_FOCUS", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    XSync(display_, False);
+  }
+  void FocusDesktop() {
+    XSetInputFocus(display_, DefaultRootWindow(display_), RevertToParent, CurrentTime);
+    XSync(display_, False);
   }
   void Destroy(Window window) {
     XDestroyWindow(display_, window);
@@ -76,6 +94,22 @@ TEST_F(GameWindowTest, ButtonReleasedWhileTheWindowWasHiddenIsNotHeldAfterwards)
       << "the pointer over Player 1's You selected it with no button held";
   // The window still takes real clicks.
   EXPECT_TRUE(ClickUntil(515, 183, Player1YouSelected)) << "a click after restoring was lost";
+}
+
+TEST_F(GameWindowTest, ClickThatActivatesTheWindowCounts) {
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  Desktop desktop(server_->Name());
+  ASSERT_TRUE(desktop.Connected());
+  desktop.FocusDesktop();
+  x_->MovePointer(window_, 515, 183);
+
+  desktop.Activate(window_);
+  x_->SetButton(1, true);
+  // A person's click: the button comes up a tenth of a second later.
+  std::this_thread::sleep_for(Milliseconds(100));
+  x_->SetButton(1, false);
+  EXPECT_TRUE(WaitForScreen(Player1YouSelected))
+      << "the click that activated the window did not select Player 1's You";
 }
 
 TEST_F(GameWindowTest, WindowDestroyedByAnotherClientEndsWithStatusOneAndOneLine) {

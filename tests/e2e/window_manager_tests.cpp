@@ -2,8 +2,6 @@
 // opens, plays and places the frame's outer corner where the picker says.
 #include <X11/keysym.h>
 
-#include <thread>
-
 #include "e2e/game_window_test.h"
 
 namespace {
@@ -58,40 +56,6 @@ TEST_F(WindowManagerTest, FramedWindowOpensAndThePickerPlacesItsOuterCorner) {
 
   x_->TapKey(XK_Escape);
   EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
-}
-
-// The manager focuses a window when it is clicked; that first click must also
-// reach the game.
-TEST_F(WindowManagerTest, ClickThatActivatesTheWindowCounts) {
-  ASSERT_TRUE(manager_->Running()) << "the window manager did not start";
-  ASSERT_NO_FATAL_FAILURE(StartGame());
-  Display* display = XOpenDisplay(server_->Name().c_str());
-  ASSERT_NE(display, nullptr);
-  // Another window, away from the game's, takes the focus when it opens.
-  const Window other =
-      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 100, 0, 0, 0);
-  XStoreName(display, other, "other");
-  XMapWindow(display, other);
-  XFlush(display);
-  const auto focused = [&] {
-    Window focus;
-    int revert;
-    XGetInputFocus(display, &focus, &revert);
-    return focus;
-  };
-  EXPECT_TRUE(WaitUntil([&] { return focused() == other; }, kReactionTimeout))
-      << "the other window did not take the focus";
-
-  // A person's click: the button goes down and comes up a tenth of a second later.
-  x_->MovePointer(window_, 515, 183);
-  x_->SetButton(1, true);
-  std::this_thread::sleep_for(Milliseconds(100));
-  x_->SetButton(1, false);
-  EXPECT_TRUE(WaitForScreen([](const Screenshot& shot) {
-    return shot.At(502, 175) == kPalette[15] && shot.At(469, 175) == kPalette[14];
-  })) << "the activating click on Player 1's You was lost";
-  XDestroyWindow(display, other);
-  XCloseDisplay(display);
 }
 
 }  // namespace
