@@ -70,6 +70,11 @@ void SetButton(int bit, bool down) {
   }
 }
 
+void SetButtons(int buttons) {
+  std::lock_guard<std::mutex> guard(inputLock);
+  input.buttons = buttons;
+}
+
 void AddWheel(int notches) {
   std::lock_guard<std::mutex> guard(inputLock);
   input.wheel += notches;

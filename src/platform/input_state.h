@@ -5,7 +5,9 @@
 #include <cstdint>
 
 // Extended key codes: low byte 255, high byte the second character.
-inline constexpr int ExtendedKey(int second) { return 255 | (second << 8); }
+inline constexpr int ExtendedKey(int second) {
+  return 255 | (second << 8);
+}
 inline constexpr int kEscapeCode = 27;
 inline constexpr int kCloseCode = ExtendedKey(107);
 
@@ -20,6 +22,8 @@ void SetPointerPosition(int x, int y);
 void SetPointerInside(bool inside);
 void SetWindowActive(bool active);
 void SetButton(int bit, bool down);
+// All button bits at once.
+void SetButtons(int buttons);
 void AddWheel(int notches);
 
 // Tests and clears the key-arrival flag (used by Pause).

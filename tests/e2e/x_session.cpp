@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -78,7 +79,7 @@ bool WaitUntil(const std::function<bool()>& condition, Milliseconds timeout,
   }
 }
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(int depth) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return;
   pid_ = fork();
@@ -90,7 +91,8 @@ XvfbServer::XvfbServer() {
     dup2(devNull, STDOUT_FILENO);
     dup2(devNull, STDERR_FILENO);
     const std::string fd = std::to_string(pipeFds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
+    const std::string screen = "1920x1080x" + std::to_string(depth);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
            "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -112,9 +114,16 @@ WindowManager::WindowManager(const std::string& displayName) {
   char home[] = "/tmp/noughtcross-e2e-wm-XXXXXX";
   if (mkdtemp(home) == nullptr) return;
   home_ = home;
-  // No wallpaper: setting one would pop up a message window where none can be set.
+  // No wallpaper: setting one would pop up a message window, centred over the
+  // game's, where no wallpaper setter is installed. The overlay alone loses a
+  // race with the default style now and then, so a setter that does nothing
+  // comes first on fluxbox's path.
   mkdir((home_ + "/.fluxbox").c_str(), 0700);
   std::ofstream(home_ + "/.fluxbox/overlay") << "background: none\n";
+  mkdir((home_ + "/bin").c_str(), 0700);
+  const std::string setter = home_ + "/bin/Esetroot";
+  std::ofstream(setter) << "#!/bin/sh\n";
+  chmod(setter.c_str(), 0755);
   pid_ = fork();
   if (pid_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -123,6 +132,8 @@ WindowManager::WindowManager(const std::string& displayName) {
     dup2(devNull, STDERR_FILENO);
     setenv("DISPLAY", displayName.c_str(), 1);
     setenv("HOME", home_.c_str(), 1);
+    const char* path = getenv("PATH");
+    setenv("PATH", (home_ + "/bin:" + (path != nullptr ? path : "/usr/bin:/bin")).c_str(), 1);
     execlp("fluxbox", "fluxbox", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -133,7 +144,9 @@ WindowManager::WindowManager(const std::string& displayName) {
 
 WindowManager::~WindowManager() {
   if (pid_ > 0) {
-    kill(pid_, SIGTERM);
+    // Not SIGTERM: fluxbox's handler for it can deadlock inside Xlib when the
+    // signal lands during a round trip, and the wait below would never end.
+    kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
   if (!home_.empty()) std::system(("rm -rf '" + home_ + "'").c_str());
@@ -283,20 +296,37 @@ Window XClient::WaitForWindow(const std::string& title, pid_t pid, Milliseconds 
 }
 
 Screenshot XClient::Capture(Window window, int left, int top, int width, int height) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display_, window, &attributes)) return {};
   XImage* image = XGetImage(display_, window, left, top, width, height, AllPlanes, ZPixmap);
   if (image == nullptr) return {};
-  Screenshot shot{left, top, width, height,
-                  std::vector<Colour>(static_cast<size_t>(width) * height)};
+  // Pixel values become colours through the window's colormap, whatever the
+  // display's depth and visual; a screen holds few distinct values.
+  std::vector<unsigned long> values(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const unsigned long pixel = XGetPixel(image, x, y);
-      // A 24-bit TrueColor visual: 8 bits per component.
-      shot.pixels[y * width + x] = {static_cast<uint8_t>((pixel & image->red_mask) >> 16),
-                                    static_cast<uint8_t>((pixel & image->green_mask) >> 8),
-                                    static_cast<uint8_t>(pixel & image->blue_mask)};
-    }
+    for (int x = 0; x < width; ++x) values[y * width + x] = XGetPixel(image, x, y);
   }
   XDestroyImage(image);
+  std::map<unsigned long, Colour> colours;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i == 0 || values[i] != values[i - 1]) colours.emplace(values[i], Colour{});
+  }
+  std::vector<XColor> query;
+  for (const auto& entry : colours) {
+    XColor colour{};
+    colour.pixel = entry.first;
+    query.push_back(colour);
+  }
+  XQueryColors(display_, attributes.colormap, query.data(), static_cast<int>(query.size()));
+  for (const XColor& colour : query) {
+    colours[colour.pixel] = {static_cast<uint8_t>(colour.red >> 8),
+                             static_cast<uint8_t>(colour.green >> 8),
+                             static_cast<uint8_t>(colour.blue >> 8)};
+  }
+  Screenshot shot{left, top, width, height, std::vector<Colour>(values.size())};
+  for (size_t i = 0; i < values.size(); ++i) {
+    shot.pixels[i] = i > 0 && values[i] == values[i - 1] ? shot.pixels[i - 1] : colours[values[i]];
+  }
   return shot;
 }
 

@@ -21,10 +21,11 @@ using Milliseconds = std::chrono::milliseconds;
 bool WaitUntil(const std::function<bool()>& condition, Milliseconds timeout,
                Milliseconds interval = Milliseconds(10));
 
-// An Xvfb of 1920x1080 at 24 bits on a display number that Xvfb picks itself.
+// An Xvfb of 1920x1080 at 24 bits (or `depth`) on a display number that Xvfb
+// picks itself.
 class XvfbServer {
  public:
-  XvfbServer();
+  explicit XvfbServer(int depth = 24);
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;

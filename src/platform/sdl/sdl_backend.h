@@ -30,7 +30,11 @@ void HandleRequestEvent(const SDL_Event& event);
 SDL_Window* GameWindow();
 void CloseWindow();
 
-// Main thread: presentation of the shared screen buffer.
+// Main thread: presentation of the shared screen buffer. SDL's window surface
+// serves most displays; PreparePresenter picks the way to show the screen on
+// the window's display, false (with SDL's error set) when there is none.
+bool WindowSurfaceServes(SDL_Window* window);
+bool PreparePresenter(SDL_Window* window);
 void HandleWakeEvent();
 void HandleExposeEvent();
 // Milliseconds until the next present may run, or -1 when none is wanted.
@@ -40,6 +44,10 @@ void ReleasePresenter();
 
 // Main thread: window, pointer and keyboard events into the input state.
 void HandleInputEvent(const SDL_Event& event);
+
+// Any thread: ends the process at once with status 1 and one line on
+// standard error, for a display or a window that is gone.
+[[noreturn]] void EndAtOnce(const char* reason);
 
 // The sound thread, started before the game and stopped after it.
 void StartSound();

@@ -1,8 +1,11 @@
 // Window, pointer and keyboard events into the shared input state.
+#include <SDL_syswm.h>
+
 #include "platform/cp437.h"
 #include "platform/input_state.h"
 #include "platform/screen_services.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_x11.h"
 
 namespace {
 
@@ -25,20 +28,64 @@ void MovePointer(int x, int y) {
   SetPointerInside(x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight);
 }
 
-int ButtonBit(Uint8 button) {
+// X11 numbers the buttons 1 left, 2 middle, 3 right, 4 to 7 the wheel and 8
+// and 9 the extra buttons.
+int ButtonBit(unsigned button) {
   switch (button) {
-    case SDL_BUTTON_LEFT:
+    case Button1:
       return 0;
-    case SDL_BUTTON_RIGHT:
+    case Button3:
       return 1;
-    case SDL_BUTTON_MIDDLE:
+    case Button2:
       return 2;
-    case SDL_BUTTON_X1:
+    case 8:
       return 3;
-    case SDL_BUTTON_X2:
+    case 9:
       return 4;
     default:
       return -1;
+  }
+}
+
+// A release that happened while the window had neither the pointer nor the
+// focus never reached it: ask the server which buttons are down now. The core
+// protocol reports no state for the extra buttons; they count as up.
+void ReadRealButtons() {
+  const X11Window x11 = X11Handles(GameWindow());
+  Window root, child;
+  int rootX, rootY, x, y;
+  unsigned mask;
+  if (x11.display == nullptr ||
+      !XQueryPointer(x11.display, x11.window, &root, &child, &rootX, &rootY, &x, &y, &mask)) {
+    SetButtons(0);
+    return;
+  }
+  MovePointer(x, y);
+  SetButtons(((mask & Button1Mask) ? 1 : 0) | ((mask & Button3Mask) ? 2 : 0) |
+             ((mask & Button2Mask) ? 4 : 0));
+}
+
+// Buttons come from the X events rather than SDL's: SDL drops a press that
+// follows the focus closely (the click that activates the window) and one
+// that repeats the state it last knew, which a release made elsewhere leaves
+// stale.
+void HandleX11Event(const XEvent& event) {
+  switch (event.type) {
+    case ButtonPress:
+    case ButtonRelease:
+      if (const int bit = ButtonBit(event.xbutton.button); bit >= 0) {
+        MovePointer(event.xbutton.x, event.xbutton.y);
+        SetButton(bit, event.type == ButtonPress);
+      }
+      break;
+    // Another client destroyed the window: nothing more can be shown or read.
+    case DestroyNotify:
+      if (event.xdestroywindow.window == X11Handles(GameWindow()).window) {
+        EndAtOnce("the window was destroyed");
+      }
+      break;
+    default:
+      break;
   }
 }
 
@@ -91,17 +138,26 @@ void QueueKey(const SDL_Keysym& key) {
 
 void HandleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
+    // Button state lasts no longer than the pointer's presence or the focus.
     case SDL_WINDOWEVENT_ENTER:
       SetPointerInside(true);
+      ReadRealButtons();
       break;
     case SDL_WINDOWEVENT_LEAVE:
       SetPointerInside(false);
+      SetButtons(0);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       SetWindowActive(true);
+      ReadRealButtons();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       SetWindowActive(false);
+      SetButtons(0);
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+      ReadRealButtons();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       HandleExposeEvent();
@@ -125,12 +181,9 @@ void HandleInputEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
       MovePointer(event.motion.x, event.motion.y);
       break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      MovePointer(event.button.x, event.button.y);
-      if (const int bit = ButtonBit(event.button.button); bit >= 0) {
-        SetButton(bit, event.type == SDL_MOUSEBUTTONDOWN);
-      }
+    case SDL_SYSWMEVENT:
+      if (event.syswm.msg->subsystem == SDL_SYSWM_X11)
+        HandleX11Event(event.syswm.msg->msg.x11.event);
       break;
     case SDL_MOUSEWHEEL:
       AddWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);

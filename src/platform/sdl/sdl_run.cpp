@@ -31,11 +31,7 @@ int IgnoreXError(Display*, XErrorEvent*) {
 // tear down static state under the game's running threads: leave at once, with
 // one line, instead.
 int DisplayLost(Display*) {
-  // The first to find out says so and ends the process; any other waits here.
-  static std::mutex ending;
-  ending.lock();
-  std::fputs("noughtcross: the connection to the display was lost\n", stderr);
-  _exit(1);
+  EndAtOnce("the connection to the display was lost");
 }
 
 bool OpenVideo() {
@@ -104,6 +100,14 @@ void EventLoop() {
 }
 
 }  // namespace
+
+void EndAtOnce(const char* reason) {
+  // The first to find out says so and ends the process; any other waits here.
+  static std::mutex ending;
+  ending.lock();
+  std::fprintf(stderr, "noughtcross: %s\n", reason);
+  _exit(1);
+}
 
 int RunPlatform(void (*game)()) {
   if (!OpenVideo()) return 1;

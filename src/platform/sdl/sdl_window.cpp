@@ -12,6 +12,7 @@
 #include "platform/screen_services.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_window_icon.h"
+#include "platform/sdl/sdl_x11.h"
 
 namespace {
 
@@ -52,18 +53,6 @@ std::string TitleInUtf8(const std::string& text) {
   return utf8;
 }
 
-struct X11Window {
-  Display* display = nullptr;
-  Window window = 0;
-};
-
-X11Window X11Handles(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
-  return {info.info.x11.display, info.info.x11.window};
-}
-
 // A fixed size alone leaves some window managers showing a maximise button
 // that does nothing; the Motif hints ask for a frame with a title, a window
 // menu, a minimise and a close button, and for moving, minimising and
@@ -92,13 +81,39 @@ void TakeFocusIfViewable(SDL_Window* window, const X11Window& x11) {
   SDL_SetWindowInputFocus(window);
 }
 
+SDL_Window* NewWindow() {
+  return SDL_CreateWindow(gameWindow.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                          kScreenWidth, kScreenHeight, SDL_WINDOW_HIDDEN);
+}
+
+// Where SDL's window surface does not serve (8-bit and 30-bit displays) SDL
+// has picked a visual of its own liking, a colour ramp of 3 bits on an 8-bit
+// display; the screen shows best in the display's default visual. True when
+// the window has to be made again in it.
+bool AskForDefaultVisual(SDL_Window* window) {
+  const X11Window x11 = X11Handles(window);
+  XWindowAttributes attributes;
+  if (x11.display == nullptr || !XGetWindowAttributes(x11.display, x11.window, &attributes)) {
+    return false;
+  }
+  const VisualID wanted = XVisualIDFromVisual(DefaultVisualOfScreen(attributes.screen));
+  if (XVisualIDFromVisual(attributes.visual) == wanted) return false;
+  SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(wanted).c_str());
+  return true;
+}
+
 bool CreateGameWindow() {
-  SDL_Window* window =
-      SDL_CreateWindow(gameWindow.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       kScreenWidth, kScreenHeight, SDL_WINDOW_HIDDEN);
+  SDL_Window* window = NewWindow();
+  if (window != nullptr && !WindowSurfaceServes(window) && AskForDefaultVisual(window)) {
+    SDL_DestroyWindow(window);
+    window = NewWindow();
+  }
   if (window == nullptr) return false;
   gameWindow.window = window;
+  if (!PreparePresenter(window)) return false;
   SetGameWindowIcon(window);
+  // The X events themselves tell of buttons and of the window's destruction.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   const X11Window x11 = X11Handles(window);
   if (x11.display != nullptr) AskForFixedFrame(x11);
   SDL_ShowWindow(window);
@@ -113,6 +128,15 @@ bool CreateGameWindow() {
 }
 
 }  // namespace
+
+X11Window X11Handles(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    return {};
+  }
+  return {info.info.x11.display, info.info.x11.window};
+}
 
 SDL_Window* GameWindow() {
   return gameWindow.window;

@@ -1,0 +1,125 @@
+// The desktop takes the window away (hides it while a button is held, or
+// destroys it from another client) or gives it the focus with a click.
+#include <algorithm>
+#include <thread>
+
+#include "e2e/game_window_test.h"
+
+namespace {
+
+// What a window manager does to the game's window, from a connection of its own.
+class Desktop {
+ public:
+  explicit Desktop(const std::string& displayName) : display_(XOpenDisplay(displayName.c_str())) {}
+  ~Desktop() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  Desktop(const Desktop&) = delete;
+  Desktop& operator=(const Desktop&) = delete;
+  bool Connected() const { return display_ != nullptr; }
+
+  bool Viewable(Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display_, window, &attributes) &&
+           attributes.map_state == IsViewable;
+  }
+  // Like minimising: the window is unmapped, which also ends the pointer grab
+  // that a held button gives it.
+  void Hide(Window window) {
+    XUnmapWindow(display_, window);
+    XFlush(display_);
+  }
+  // Like restoring: mapped again and given the focus once viewable.
+  bool Restore(Window window) {
+    XMapWindow(display_, window);
+    XFlush(display_);
+    if (!WaitUntil([&] { return Viewable(window); }, kReactionTimeout)) return false;
+    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    XFlush(display_);
+    return true;
+  }
+  // What a window manager that focuses on click does when the window is
+  // clicked, before it lets the click through: it offers the window the focus
+  // and gives it.
+  void Activate(Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_TAKE_FOCUS", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    XSync(display_, False);
+  }
+  void FocusDesktop() {
+    XSetInputFocus(display_, DefaultRootWindow(display_), RevertToParent, CurrentTime);
+    XSync(display_, False);
+  }
+  void Destroy(Window window) {
+    XDestroyWindow(display_, window);
+    XFlush(display_);
+  }
+
+ private:
+  Display* display_;
+};
+
+bool Player1YouSelected(const Screenshot& shot) {
+  return shot.At(502, 175) == kPalette[15] && shot.At(469, 175) == kPalette[14];
+}
+
+TEST_F(GameWindowTest, ButtonReleasedWhileTheWindowWasHiddenIsNotHeldAfterwards) {
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  Desktop desktop(server_->Name());
+  ASSERT_TRUE(desktop.Connected());
+
+  // Pressed on Player 2's You, held until the game has seen it, and released
+  // while the window is hidden: the release goes elsewhere.
+  x_->MovePointer(window_, 515, 311);
+  x_->SetButton(1, true);
+  ASSERT_TRUE(WaitForScreen([](const Screenshot& shot) {
+    return shot.At(502, 303) == kPalette[15];
+  })) << "the press on Player 2's You was not seen";
+  desktop.Hide(window_);
+  ASSERT_TRUE(WaitUntil([&] { return !desktop.Viewable(window_); }, kReactionTimeout));
+  x_->SetButton(1, false);
+  ASSERT_TRUE(desktop.Restore(window_)) << "the window was not mapped again";
+
+  // Merely resting the pointer on a button must not press it. The game reads
+  // the pointer every 20 ms, so a second is plenty to see a held button.
+  x_->MovePointer(window_, 515, 183);
+  EXPECT_FALSE(WaitForScreen(Player1YouSelected, Milliseconds(1000)))
+      << "the pointer over Player 1's You selected it with no button held";
+  // The window still takes real clicks.
+  EXPECT_TRUE(ClickUntil(515, 183, Player1YouSelected)) << "a click after restoring was lost";
+}
+
+TEST_F(GameWindowTest, ClickThatActivatesTheWindowCounts) {
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  Desktop desktop(server_->Name());
+  ASSERT_TRUE(desktop.Connected());
+  desktop.FocusDesktop();
+  x_->MovePointer(window_, 515, 183);
+
+  desktop.Activate(window_);
+  x_->SetButton(1, true);
+  // A person's click: the button comes up a tenth of a second later.
+  std::this_thread::sleep_for(Milliseconds(100));
+  x_->SetButton(1, false);
+  EXPECT_TRUE(WaitForScreen(Player1YouSelected))
+      << "the click that activated the window did not select Player 1's You";
+}
+
+TEST_F(GameWindowTest, WindowDestroyedByAnotherClientEndsWithStatusOneAndOneLine) {
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  Desktop desktop(server_->Name());
+  ASSERT_TRUE(desktop.Connected());
+  desktop.Destroy(window_);
+  EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 1);
+  const std::string error = game_->StandardError();
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+}
+
+}  // namespace
