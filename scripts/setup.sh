@@ -3,11 +3,11 @@
 # need) that are not installed yet. Does nothing when everything is there.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev unifont
+packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libpulse-dev unifont
   libgtest-dev googletest)
 case "${1:-}" in
   "") ;;
-  --tests) packages+=(xvfb xauth libx11-dev libxtst-dev fluxbox) ;;
+  --tests) packages+=(xvfb xauth libx11-dev libxtst-dev fluxbox pulseaudio pulseaudio-utils) ;;
   *)
     echo "usage: $0 [--tests]" >&2
     exit 2

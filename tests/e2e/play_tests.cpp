@@ -8,35 +8,9 @@
 #include <thread>
 
 #include "e2e/game_window_test.h"
+#include "e2e/play_screens.h"
 
 namespace {
-
-struct Point {
-  int x, y;
-};
-
-bool XInCentreCell(const Screenshot& shot) {
-  for (const Point p :
-       {Point{182, 221}, Point{228, 267}, Point{273, 312}, Point{273, 221}, Point{182, 312}}) {
-    if (shot.At(p.x, p.y) != kPalette[15]) return false;
-  }
-  return true;
-}
-
-// An O is a circle of radius 50 about the cell's mark centre.
-bool OInSomeOtherCell(const Screenshot& shot) {
-  for (int cell = 1; cell <= 9; ++cell) {
-    if (cell == 5) continue;
-    const int cx = 98 + 130 * ((cell - 1) % 3), cy = 137 + 130 * ((cell - 1) / 3);
-    bool circle = true;
-    for (const Point p :
-         {Point{cx - 50, cy}, Point{cx + 50, cy}, Point{cx, cy - 50}, Point{cx, cy + 50}}) {
-      circle = circle && shot.At(p.x, p.y) == kPalette[15];
-    }
-    if (circle) return true;
-  }
-  return false;
-}
 
 TEST_F(GameWindowTest, ClickOnTheCentreCellDrawsAnXAndTheComputerAnswers) {
   ASSERT_NO_FATAL_FAILURE(StartGame());
@@ -107,10 +81,6 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-bool BoardCleared(const Screenshot& shot) {
-  return shot.At(182, 221) == kPalette[13] && shot.At(228, 267) == kPalette[13];
 }
 
 TEST_F(GameWindowTest, MissingOrBrokenCueFilesAreSilentAndHarmless) {

@@ -1,0 +1,94 @@
+// The cues through a real sound server: heard on time and in order, and a
+// server that stops answering never holds the game's exit.
+#include <X11/keysym.h>
+
+#include <thread>
+
+#include "e2e/game_window_test.h"
+#include "e2e/play_screens.h"
+#include "e2e/sound_server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The time a cue may take from the press that plays it to the sink: the cue
+// itself must sound within 50 ms of being played, and the game samples the
+// pointer every 20 ms; the rest is for a busy machine.
+constexpr Milliseconds kClickToSound{100};
+// A click is 45 ms long, every other cue over 150 ms.
+constexpr Milliseconds kLongestClick{100};
+
+class SoundServerTest : public GameWindowTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(GameWindowTest::SetUp());
+    ASSERT_TRUE(server_.Running()) << "pulseaudio did not start";
+    ASSERT_TRUE(WaitUntil([&] { return monitor_.Recording(); }, kStartTimeout))
+        << "parec records nothing";
+  }
+
+  // Waits until `count` sounds have been heard in all.
+  bool WaitForSounds(size_t count) {
+    return WaitUntil([&] { return monitor_.Sounds().size() >= count; }, kReactionTimeout);
+  }
+
+  SoundServer server_;
+  MonitorRecording monitor_{server_};
+};
+
+double Ms(Clock::duration duration) {
+  return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+TEST_F(SoundServerTest, EveryCueIsHeardOnTimeAndInOrder) {
+  ASSERT_NO_FATAL_FAILURE(StartGame(server_.ClientEnvironment()));
+  // A long silence first: the first cue after it must be as prompt as any.
+  std::this_thread::sleep_for(std::chrono::seconds(10));
+  EXPECT_TRUE(monitor_.Sounds().empty()) << "sound before any move";
+
+  // A move and the computer's answer, GO, another move, and the sound
+  // switched off and on again.
+  const auto pressed = Clock::now();
+  ASSERT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
+  ASSERT_TRUE(WaitForSounds(2)) << "the two clicks of a move were not heard";
+  ASSERT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer";
+  ASSERT_TRUE(ClickUntil(480, 422, BoardCleared)) << "GO did not start a new game";
+  ASSERT_TRUE(WaitForSounds(3)) << "GO was not heard";
+  ASSERT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
+  ASSERT_TRUE(WaitForSounds(5)) << "the two clicks of the second move were not heard";
+  x_->TapKey(XK_m);
+  x_->TapKey(XK_m);
+  ASSERT_TRUE(WaitForSounds(6)) << "switching the sound on played no click";
+
+  const std::vector<HeardSound> sounds = monitor_.Sounds();
+  ASSERT_EQ(sounds.size(), 6u);
+  EXPECT_LE(Ms(sounds[0].start - pressed), kClickToSound.count())
+      << "the first cue after a long silence came late";
+  const bool expectClick[] = {true, true, false, true, true, true};
+  for (size_t i = 0; i < sounds.size(); ++i) {
+    EXPECT_EQ(sounds[i].length <= kLongestClick, expectClick[i])
+        << "sound " << i << " lasts " << sounds[i].length.count() << " ms";
+  }
+  // The computer answers 200 ms after the person's click.
+  for (size_t first : {0u, 3u}) {
+    EXPECT_NEAR(sounds[first + 1].sampleMs - sounds[first].sampleMs, 200.0, 30.0)
+        << "the clicks of move " << (first == 0 ? 1 : 2);
+  }
+  x_->TapKey(XK_Escape);
+  EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
+}
+
+TEST_F(SoundServerTest, AFrozenServerDoesNotHoldTheExit) {
+  ASSERT_NO_FATAL_FAILURE(StartGame(server_.ClientEnvironment()));
+  ASSERT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
+  ASSERT_TRUE(WaitForSounds(1)) << "the move was not heard";
+  server_.Freeze();
+  // A cue played while the server hangs, then the way out.
+  ASSERT_TRUE(ClickUntil(480, 422, BoardCleared)) << "GO did not start a new game";
+  x_->TapKey(XK_Escape);
+  EXPECT_EQ(game_->WaitForExit(Milliseconds(1000)), 0) << "the game did not end within a second";
+  server_.Thaw();
+}
+
+}  // namespace
