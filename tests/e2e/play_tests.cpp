@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "e2e/game_window_test.h"
 #include "e2e/play_screens.h"
@@ -29,6 +28,16 @@ bool FileHoldsSound(const std::string& path) {
   return false;
 }
 
+// Whether process `pid` has the file at `path` open.
+bool HasFileOpen(pid_t pid, const std::string& path) {
+  const std::filesystem::path fds = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code error;
+  for (const auto& fd : std::filesystem::directory_iterator(fds, error)) {
+    if (std::filesystem::read_symlink(fd.path(), error) == path) return true;
+  }
+  return false;
+}
+
 TEST_F(GameWindowTest, MoveCuePlaysThroughTheAudioDevice) {
   const std::string audioFile =
       testing::TempDir() + "noughtcross-audio-" + std::to_string(getpid()) + ".raw";
@@ -41,15 +50,9 @@ TEST_F(GameWindowTest, MoveCuePlaysThroughTheAudioDevice) {
   EXPECT_TRUE(WaitUntil([&] { return FileHoldsSound(audioFile); }, kReactionTimeout))
       << "no sound written to " << audioFile;
 
-  // After a few seconds of silence the device is closed: the driver stops
-  // writing, so an idle game mixes nothing.
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        const auto size = std::filesystem::file_size(audioFile);
-        std::this_thread::sleep_for(Milliseconds(500));
-        return std::filesystem::file_size(audioFile) == size;
-      },
-      kReactionTimeout))
+  // After a few seconds of silence the device is closed, so an idle game
+  // mixes nothing: the driver closes its file.
+  EXPECT_TRUE(WaitUntil([&] { return !HasFileOpen(game_->Pid(), audioFile); }, kReactionTimeout))
       << "the audio device stays open";
 
   // The next cue opens the device again (the driver starts a new file), and
