@@ -4,9 +4,10 @@
 //     the time from exec to the complete first screen, the CPU it uses while
 //     idle and its peak resident memory;
 //   startup_benchmark --click-to-sound <program>
-//     with a PulseAudio server of its own: from a press on a cell to the click
-//     cue's first samples at the sink's monitor, for the first press after
-//     10 s of silence and for 20 presses after it (median and worst), then
+//     with a PulseAudio server of its own: from a key that switches the sound
+//     on to the run's first click at the sink's monitor; from a press on a
+//     cell to the click cue's first samples there, for the first press after
+//     10 s of silence and for 20 presses after it (median and worst); then
 //     the CPU of the program and of the server while idle.
 #include <X11/keysym.h>
 #include <dirent.h>
@@ -133,11 +134,21 @@ int ClickToSound(XClient& x, const char* program) {
     std::fprintf(stderr, "startup_benchmark: the first screen never completed\n");
     return 1;
   }
+  // Switching the sound off and on plays the run's first click, which brings
+  // the cue to the server (or opens the audio device).
+  const auto tapped = Clock::now();
+  x.TapKey(XK_m);
+  x.TapKey(XK_m);
+  if (!WaitUntil([&] { return !monitor.Sounds().empty(); }, Milliseconds(5000), kPollInterval)) {
+    std::fprintf(stderr, "startup_benchmark: switching the sound on played no click\n");
+    return 1;
+  }
+  const double firstOfRun = Ms(monitor.Sounds()[0].start - tapped);
   std::this_thread::sleep_for(kIdlePeriod);
   // The first press places an X in the centre cell and the computer answers;
   // every later press on the taken cell plays the click alone.
-  const std::optional<double> first = PressUntilHeard(x, window, monitor, 0);
-  WaitUntil([&] { return monitor.Sounds().size() >= 2; }, Milliseconds(5000));
+  const std::optional<double> first = PressUntilHeard(x, window, monitor, 1);
+  WaitUntil([&] { return monitor.Sounds().size() >= 3; }, Milliseconds(5000));
   std::vector<double> later;
   for (int press = 0; first && press < 20; ++press) {
     std::this_thread::sleep_for(Milliseconds(400 + 37 * (press % 7)));
@@ -161,11 +172,12 @@ int ClickToSound(XClient& x, const char* program) {
   x.TapKey(XK_Escape);
   const int status = game.WaitForExit(Milliseconds(10000)).value_or(-1);
   std::printf(
-      "first_click_to_sound_ms %.1f click_to_sound_median_ms %.1f click_to_sound_worst_ms %.1f "
+      "first_cue_of_run_ms %.1f first_click_to_sound_ms %.1f click_to_sound_median_ms %.1f "
+      "click_to_sound_worst_ms %.1f "
       "idle_cpu_percent_with_server %.2f idle_cpu_percent_with_server_exact %.3f "
       "server_idle_cpu_percent %.3f exit_ms %.0f exit_status %d\n",
-      *first, (later[9] + later[10]) / 2, later.back(), idleGame, idleGameExact, idleServer,
-      Ms(Clock::now() - escape), status);
+      firstOfRun, *first, (later[9] + later[10]) / 2, later.back(), idleGame, idleGameExact,
+      idleServer, Ms(Clock::now() - escape), status);
   return status == 0 ? 0 : 1;
 }
 

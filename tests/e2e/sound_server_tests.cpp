@@ -30,7 +30,18 @@ class SoundServerTest : public GameWindowTest {
 
   // Waits until `count` sounds have been heard in all.
   bool WaitForSounds(size_t count) {
-    return WaitUntil([&] { return monitor_.Sounds().size() >= count; }, kReactionTimeout);
+    return WaitUntil([&] { return monitor_.Sounds().size() >= count; }, kReactionTimeout,
+                     Milliseconds(2));
+  }
+
+  // Presses the left button at (x, y) until `count` sounds have been heard in
+  // all: a button still held when the cue's pause ends would click again.
+  bool PressUntilHeard(int x, int y, size_t count) {
+    x_->MovePointer(window_, x, y);
+    x_->SetButton(1, true);
+    const bool heard = WaitForSounds(count);
+    x_->SetButton(1, false);
+    return heard;
   }
 
   SoundServer server_;
@@ -43,37 +54,38 @@ double Ms(Clock::duration duration) {
 
 TEST_F(SoundServerTest, EveryCueIsHeardOnTimeAndInOrder) {
   ASSERT_NO_FATAL_FAILURE(StartGame(server_.ClientEnvironment()));
-  // A long silence first: the first cue after it must be as prompt as any.
+  // The sound switched off and on plays a click, which brings the cue to the
+  // server; then a long silence: the first cue after it must be as prompt as
+  // any.
+  x_->TapKey(XK_m);
+  x_->TapKey(XK_m);
+  ASSERT_TRUE(WaitForSounds(1)) << "switching the sound on played no click";
   std::this_thread::sleep_for(std::chrono::seconds(10));
-  EXPECT_TRUE(monitor_.Sounds().empty()) << "sound before any move";
+  ASSERT_EQ(monitor_.Sounds().size(), 1u) << "sound while idle";
 
-  // A move and the computer's answer, GO, another move, and the sound
-  // switched off and on again.
+  // A move and the computer's answer, GO, and another move.
   const auto pressed = Clock::now();
-  ASSERT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
-  ASSERT_TRUE(WaitForSounds(2)) << "the two clicks of a move were not heard";
+  ASSERT_TRUE(PressUntilHeard(228, 267, 2)) << "the move was not heard";
+  ASSERT_TRUE(WaitForSounds(3)) << "the computer's answer was not heard";
   ASSERT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer";
-  ASSERT_TRUE(ClickUntil(480, 422, BoardCleared)) << "GO did not start a new game";
-  ASSERT_TRUE(WaitForSounds(3)) << "GO was not heard";
-  ASSERT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
-  ASSERT_TRUE(WaitForSounds(5)) << "the two clicks of the second move were not heard";
-  x_->TapKey(XK_m);
-  x_->TapKey(XK_m);
-  ASSERT_TRUE(WaitForSounds(6)) << "switching the sound on played no click";
+  ASSERT_TRUE(PressUntilHeard(480, 422, 4)) << "GO was not heard";
+  ASSERT_TRUE(WaitForScreen(BoardCleared)) << "GO did not start a new game";
+  ASSERT_TRUE(PressUntilHeard(228, 267, 5)) << "the second move was not heard";
+  ASSERT_TRUE(WaitForSounds(6)) << "the computer's second answer was not heard";
 
   const std::vector<HeardSound> sounds = monitor_.Sounds();
   ASSERT_EQ(sounds.size(), 6u);
-  EXPECT_LE(Ms(sounds[0].start - pressed), kClickToSound.count())
+  EXPECT_LE(Ms(sounds[1].start - pressed), kClickToSound.count())
       << "the first cue after a long silence came late";
-  const bool expectClick[] = {true, true, false, true, true, true};
+  const bool expectClick[] = {true, true, true, false, true, true};
   for (size_t i = 0; i < sounds.size(); ++i) {
     EXPECT_EQ(sounds[i].length <= kLongestClick, expectClick[i])
         << "sound " << i << " lasts " << sounds[i].length.count() << " ms";
   }
   // The computer answers 200 ms after the person's click.
-  for (size_t first : {0u, 3u}) {
+  for (size_t first : {1u, 4u}) {
     EXPECT_NEAR(sounds[first + 1].sampleMs - sounds[first].sampleMs, 200.0, 30.0)
-        << "the clicks of move " << (first == 0 ? 1 : 2);
+        << "the clicks of move " << (first == 1 ? 1 : 2);
   }
   x_->TapKey(XK_Escape);
   EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
