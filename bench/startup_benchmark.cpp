@@ -4,11 +4,11 @@
 //     the time from exec to the complete first screen, the CPU it uses while
 //     idle and its peak resident memory;
 //   startup_benchmark --click-to-sound <program>
-//     with a PulseAudio server of its own: from a key that switches the sound
-//     on to the run's first click at the sink's monitor; from a press on a
-//     cell to the click cue's first samples there, for the first press after
-//     10 s of silence and for 20 presses after it (median and worst); then
-//     the CPU of the program and of the server while idle.
+//     with a PulseAudio server of its own: from a press on a cell to the
+//     click cue's first samples at the sink's monitor, for the run's first
+//     press, for the first press after 10 s of silence and for 20 presses
+//     after it (median and worst); then the CPU of the program and of the
+//     server while idle.
 #include <X11/keysym.h>
 #include <dirent.h>
 #include <unistd.h>
@@ -134,21 +134,14 @@ int ClickToSound(XClient& x, const char* program) {
     std::fprintf(stderr, "startup_benchmark: the first screen never completed\n");
     return 1;
   }
-  // Switching the sound off and on plays the run's first click, which brings
-  // the cue to the server (or opens the audio device).
-  const auto tapped = Clock::now();
-  x.TapKey(XK_m);
-  x.TapKey(XK_m);
-  if (!WaitUntil([&] { return !monitor.Sounds().empty(); }, Milliseconds(5000), kPollInterval)) {
-    std::fprintf(stderr, "startup_benchmark: switching the sound on played no click\n");
-    return 1;
-  }
-  const double firstOfRun = Ms(monitor.Sounds()[0].start - tapped);
+  // The first press places an X in the centre cell (the run's first cue,
+  // which brings it to the server or opens the audio device) and the
+  // computer answers; every later press on the taken cell plays the click
+  // alone.
+  const std::optional<double> firstOfRun = PressUntilHeard(x, window, monitor, 0);
+  WaitUntil([&] { return monitor.Sounds().size() >= 2; }, Milliseconds(5000));
   std::this_thread::sleep_for(kIdlePeriod);
-  // The first press places an X in the centre cell and the computer answers;
-  // every later press on the taken cell plays the click alone.
-  const std::optional<double> first = PressUntilHeard(x, window, monitor, 1);
-  WaitUntil([&] { return monitor.Sounds().size() >= 3; }, Milliseconds(5000));
+  const std::optional<double> first = PressUntilHeard(x, window, monitor, 2);
   std::vector<double> later;
   for (int press = 0; first && press < 20; ++press) {
     std::this_thread::sleep_for(Milliseconds(400 + 37 * (press % 7)));
@@ -156,7 +149,7 @@ int ClickToSound(XClient& x, const char* program) {
     if (!ms) break;
     later.push_back(*ms);
   }
-  if (!first || later.size() != 20) {
+  if (!firstOfRun || !first || later.size() != 20) {
     std::fprintf(stderr, "startup_benchmark: a click was not heard\n");
     return 1;
   }
@@ -176,7 +169,7 @@ int ClickToSound(XClient& x, const char* program) {
       "click_to_sound_worst_ms %.1f "
       "idle_cpu_percent_with_server %.2f idle_cpu_percent_with_server_exact %.3f "
       "server_idle_cpu_percent %.3f exit_ms %.0f exit_status %d\n",
-      firstOfRun, *first, (later[9] + later[10]) / 2, later.back(), idleGame, idleGameExact,
+      *firstOfRun, *first, (later[9] + later[10]) / 2, later.back(), idleGame, idleGameExact,
       idleServer, Ms(Clock::now() - escape), status);
   return status == 0 ? 0 : 1;
 }

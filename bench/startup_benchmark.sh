@@ -63,7 +63,7 @@ unset SDL_AUDIODRIVER
 line=$("$build/startup_benchmark" --click-to-sound "$build/noughtcross")
 value() { awk -v name="$1" '{ for (i = 1; i < NF; i++) if ($i == name) print $(i + 1) }' <<<"$line"; }
 echo "with a PulseAudio server (null sink):"
-echo "  the run's first cue (M pressed twice):      $(value first_cue_of_run_ms) ms"
+echo "  the run's first click to sound:             $(value first_cue_of_run_ms) ms"
 echo "  first click to sound after 10 s of silence: $(value first_click_to_sound_ms) ms"
 echo "  click to sound, 20 presses:                 median $(value click_to_sound_median_ms) ms," \
   "worst $(value click_to_sound_worst_ms) ms"
