@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/screen_services.h"
+#include "platform/sdl/loaded_library.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sound_server_cues.h"
 
@@ -79,12 +80,6 @@ struct MixerLibrary {
   decltype(&Mix_ChannelFinished) ChannelFinished = nullptr;
 };
 MixerLibrary mixer;
-
-template <typename Function>
-bool Resolve(void* handle, Function& function, const char* name) {
-  function = reinterpret_cast<Function>(SDL_LoadFunction(handle, name));
-  return function != nullptr;
-}
 
 bool LoadMixer() {
   if (mixer.handle != nullptr) return true;

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/sdl/loaded_library.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -52,12 +54,6 @@ struct PulseLibrary {
   decltype(&pa_stream_unref) StreamUnref = nullptr;
 };
 PulseLibrary pulse;
-
-template <typename Function>
-bool Resolve(void* handle, Function& function, const char* name) {
-  function = reinterpret_cast<Function>(SDL_LoadFunction(handle, name));
-  return function != nullptr;
-}
 
 bool LoadPulse() {
   if (pulse.handle != nullptr) return true;
