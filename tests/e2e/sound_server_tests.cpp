@@ -91,16 +91,23 @@ TEST_F(SoundServerTest, EveryCueIsHeardOnTimeAndInOrder) {
   EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
 }
 
+// The server hangs once the game has played through it, or before its first
+// cue, while the game still connects.
 TEST_F(SoundServerTest, AFrozenServerDoesNotHoldTheExit) {
-  ASSERT_NO_FATAL_FAILURE(StartGame(server_.ClientEnvironment()));
-  ASSERT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
-  ASSERT_TRUE(WaitForSounds(1)) << "the move was not heard";
-  server_.Freeze();
-  // A cue played while the server hangs, then the way out.
-  ASSERT_TRUE(ClickUntil(480, 422, BoardCleared)) << "GO did not start a new game";
-  x_->TapKey(XK_Escape);
-  EXPECT_EQ(game_->WaitForExit(Milliseconds(1000)), 0) << "the game did not end within a second";
-  server_.Thaw();
+  for (const bool heardFirst : {true, false}) {
+    SCOPED_TRACE(heardFirst ? "frozen after a cue" : "frozen before the first cue");
+    ASSERT_NO_FATAL_FAILURE(StartGame(server_.ClientEnvironment()));
+    const size_t heard = monitor_.Sounds().size();
+    if (heardFirst) {
+      ASSERT_TRUE(PressUntilHeard(228, 267, heard + 1)) << "the move was not heard";
+    }
+    server_.Freeze();
+    // A cue played while the server hangs, then the way out.
+    ASSERT_TRUE(ClickUntil(480, 422, BoardCleared)) << "GO did not start a new game";
+    x_->TapKey(XK_Escape);
+    EXPECT_EQ(game_->WaitForExit(Milliseconds(1000)), 0) << "the game did not end within a second";
+    server_.Thaw();
+  }
 }
 
 }  // namespace
