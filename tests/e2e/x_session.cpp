@@ -112,9 +112,17 @@ WindowManager::WindowManager(const std::string& displayName) {
   char home[] = "/tmp/noughtcross-e2e-wm-XXXXXX";
   if (mkdtemp(home) == nullptr) return;
   home_ = home;
-  // No wallpaper: setting one would pop up a message window where none can be set.
+  // No wallpaper: where none can be set, fluxbox's wallpaper helper pops up a
+  // message window in the middle of the screen, over the game's window, and
+  // fluxbox then waits for it to end. The overlay asks for none, but does not
+  // always keep the helper from running: a helper that does nothing stands
+  // in for it.
   mkdir((home_ + "/.fluxbox").c_str(), 0700);
   std::ofstream(home_ + "/.fluxbox/overlay") << "background: none\n";
+  std::ofstream(home_ + "/fbsetbg") << "#!/bin/sh\n";
+  chmod((home_ + "/fbsetbg").c_str(), 0700);
+  const char* path = std::getenv("PATH");
+  const std::string helperPath = home_ + ":" + (path != nullptr ? path : "/usr/bin:/bin");
   pid_ = fork();
   if (pid_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -123,6 +131,7 @@ WindowManager::WindowManager(const std::string& displayName) {
     dup2(devNull, STDERR_FILENO);
     setenv("DISPLAY", displayName.c_str(), 1);
     setenv("HOME", home_.c_str(), 1);
+    setenv("PATH", helperPath.c_str(), 1);
     execlp("fluxbox", "fluxbox", static_cast<char*>(nullptr));
     _exit(127);
   }
