@@ -237,8 +237,8 @@ void PlayCue(const std::string& path) {
   sound.silentSince = {};
 }
 
-void SoundThread() {
-  SilenceAlsa();
+// Plays the cues asked for until StopSound.
+void ServeCues() {
   std::unique_lock<std::mutex> guard(sound.lock);
   for (;;) {
     const auto ready = [] {
@@ -273,12 +273,21 @@ void SoundThread() {
     }
     guard.lock();
   }
-  guard.unlock();
+}
+
+void SoundThread() {
+  SilenceAlsa();
+  // Whatever goes wrong outside a cue (memory running out) ends the cues for
+  // the rest of the run, never the program.
+  try {
+    ServeCues();
+  } catch (...) {
+  }
   DisconnectSoundServer();
   CloseDevice();
   // SDL keeps per-thread data (its error text) that only its own threads free.
   SDL_TLSCleanup();
-  guard.lock();
+  std::lock_guard<std::mutex> guard(sound.lock);
   sound.stopped = true;
   sound.wake.notify_all();
 }
