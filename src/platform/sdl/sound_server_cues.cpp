@@ -171,8 +171,9 @@ void OnUploadState(pa_stream* stream, void* data) {
   delete upload;
 }
 
-// The samples of a WAV file as signed 16-bit little-endian, with their spec.
-bool DecodeWave(const std::vector<char>& wave, pa_sample_spec& spec, std::vector<Uint8>& pcm) {
+// The samples of a WAV file as signed 16-bit little-endian, with their format.
+bool DecodeWave(const std::vector<char>& wave, pa_sample_spec& sampleFormat,
+                std::vector<Uint8>& pcm) {
   SDL_AudioSpec format;
   Uint8* samples = nullptr;
   Uint32 length = 0;
@@ -195,7 +196,7 @@ bool DecodeWave(const std::vector<char>& wave, pa_sample_spec& spec, std::vector
     }
   }
   SDL_FreeWAV(samples);
-  spec = {PA_SAMPLE_S16LE, static_cast<uint32_t>(format.freq), format.channels};
+  sampleFormat = {PA_SAMPLE_S16LE, static_cast<uint32_t>(format.freq), format.channels};
   return decoded && !pcm.empty();
 }
 
@@ -283,13 +284,13 @@ bool PlayThroughSoundServer(const std::vector<char>& wave) {
     }
   }
 
-  pa_sample_spec spec;
+  pa_sample_spec sampleFormat;
   auto upload = std::make_unique<Upload>(Upload{nullptr, name, {}});
-  if (!DecodeWave(wave, spec, upload->pcm)) return false;
+  if (!DecodeWave(wave, sampleFormat, upload->pcm)) return false;
   MainloopLock locked;
   server.uploads.reserve(server.uploads.size() + 1);
   server.samples[name] = Sample::kUploading;
-  upload->stream = pulse.StreamNew(server.context, name.c_str(), &spec, nullptr);
+  upload->stream = pulse.StreamNew(server.context, name.c_str(), &sampleFormat, nullptr);
   if (upload->stream != nullptr) {
     pulse.StreamStateCallback(upload->stream, OnUploadState, upload.get());
     if (pulse.ConnectUpload(upload->stream, upload->pcm.size()) == 0) {
