@@ -1,9 +1,19 @@
-// One run of the real program under the X server named by DISPLAY: the time
-// from exec to the complete first screen, the CPU it uses while idle and its
-// peak resident memory, printed as one line of name-value pairs.
+// One run of the real program under the X server named by DISPLAY, printed as
+// one line of name-value pairs:
+//   startup_benchmark <program>
+//     the time from exec to the complete first screen, the CPU it uses while
+//     idle and its peak resident memory;
+//   startup_benchmark --click-to-sound <program>
+//     with a PulseAudio server of its own: from a press on a cell to the
+//     click cue's first samples at the sink's monitor, for the run's first
+//     press, for the first press after 10 s of silence and for 20 presses
+//     after it (median and worst); then the CPU of the program and of the
+//     server while idle.
+#include <X11/keysym.h>
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +22,7 @@
 #include <string>
 #include <thread>
 
+#include "e2e/sound_server.h"
 #include "e2e/x_session.h"
 
 namespace {
@@ -78,12 +89,98 @@ long PeakRssKilobytes(pid_t pid) {
   return -1;
 }
 
+// Percent of one core that each of two processes used over the same
+// `period`, from schedstat.
+std::pair<double, double> CpuPercentOver(pid_t first, pid_t second, Clock::duration period) {
+  const CpuTime before[] = {ReadCpuTime(first), ReadCpuTime(second)};
+  std::this_thread::sleep_for(period);
+  const CpuTime after[] = {ReadCpuTime(first), ReadCpuTime(second)};
+  const auto percent = [&](int i) {
+    return 100.0 * static_cast<double>(after[i].nanoseconds - before[i].nanoseconds) / 1e9 /
+           std::chrono::duration<double>(period).count();
+  };
+  return {percent(0), percent(1)};
+}
+
+double Ms(Clock::duration duration) {
+  return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// Presses the left button on (x, y) until the monitor has heard one more
+// sound than `heard`; the time from the press to that sound's first samples.
+std::optional<double> PressUntilHeard(XClient& x, Window window, MonitorRecording& monitor,
+                                      size_t heard) {
+  x.MovePointer(window, 228, 267);
+  const auto pressed = Clock::now();
+  x.SetButton(1, true);
+  const bool got =
+      WaitUntil([&] { return monitor.Sounds().size() > heard; }, Milliseconds(5000), kPollInterval);
+  x.SetButton(1, false);
+  if (!got) return std::nullopt;
+  return Ms(monitor.Sounds()[heard].start - pressed);
+}
+
+int ClickToSound(XClient& x, const char* program) {
+  SoundServer server;
+  MonitorRecording monitor(server);
+  if (!server.Running() ||
+      !WaitUntil([&] { return monitor.Recording(); }, kStartTimeout, kPollInterval)) {
+    std::fprintf(stderr, "startup_benchmark: pulseaudio or parec did not start\n");
+    return 1;
+  }
+  ProgramProcess game(program, server.ClientEnvironment());
+  const Window window = x.WaitForWindow("Noughtcross", game.Pid(), kStartTimeout);
+  if (window == None || !WaitUntil([&] { return FirstScreenShown(x, window); }, kStartTimeout)) {
+    std::fprintf(stderr, "startup_benchmark: the first screen never completed\n");
+    return 1;
+  }
+  // The first press places an X in the centre cell (the run's first cue,
+  // which brings it to the server or opens the audio device) and the
+  // computer answers; every later press on the taken cell plays the click
+  // alone.
+  const std::optional<double> firstOfRun = PressUntilHeard(x, window, monitor, 0);
+  WaitUntil([&] { return monitor.Sounds().size() >= 2; }, Milliseconds(5000));
+  std::this_thread::sleep_for(kIdlePeriod);
+  const std::optional<double> first = PressUntilHeard(x, window, monitor, 2);
+  std::vector<double> later;
+  for (int press = 0; first && press < 20; ++press) {
+    std::this_thread::sleep_for(Milliseconds(400 + 37 * (press % 7)));
+    const std::optional<double> ms = PressUntilHeard(x, window, monitor, monitor.Sounds().size());
+    if (!ms) break;
+    later.push_back(*ms);
+  }
+  if (!firstOfRun || !first || later.size() != 20) {
+    std::fprintf(stderr, "startup_benchmark: a click was not heard\n");
+    return 1;
+  }
+  std::sort(later.begin(), later.end());
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const long ticksBefore = ReadCpuTime(game.Pid()).ticks;
+  const auto [idleGameExact, idleServer] = CpuPercentOver(game.Pid(), server.Pid(), kIdlePeriod);
+  // Ticks count the threads that ended in the meantime too.
+  const double idleGame = 100.0 * static_cast<double>(ReadCpuTime(game.Pid()).ticks - ticksBefore) /
+                          sysconf(_SC_CLK_TCK) / std::chrono::duration<double>(kIdlePeriod).count();
+
+  const auto escape = Clock::now();
+  x.TapKey(XK_Escape);
+  const int status = game.WaitForExit(Milliseconds(10000)).value_or(-1);
+  std::printf(
+      "first_cue_of_run_ms %.1f first_click_to_sound_ms %.1f click_to_sound_median_ms %.1f "
+      "click_to_sound_worst_ms %.1f "
+      "idle_cpu_percent_with_server %.2f idle_cpu_percent_with_server_exact %.3f "
+      "server_idle_cpu_percent %.3f exit_ms %.0f exit_status %d\n",
+      *firstOfRun, *first, (later[9] + later[10]) / 2, later.back(), idleGame, idleGameExact,
+      idleServer, Ms(Clock::now() - escape), status);
+  return status == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const char* display = std::getenv("DISPLAY");
-  if (argc != 2 || display == nullptr) {
-    std::fprintf(stderr, "usage: DISPLAY=:N startup_benchmark <program>\n");
+  const bool sound = argc == 3 && std::string(argv[1]) == "--click-to-sound";
+  if ((argc != 2 && !sound) || display == nullptr) {
+    std::fprintf(stderr, "usage: DISPLAY=:N startup_benchmark [--click-to-sound] <program>\n");
     return 2;
   }
   XClient x(display);
@@ -91,6 +188,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "startup_benchmark: cannot open display %s\n", display);
     return 2;
   }
+  if (sound) return ClickToSound(x, argv[2]);
 
   const auto started = Clock::now();
   ProgramProcess game(argv[1], {});

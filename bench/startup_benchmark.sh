@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Start-up time, idle CPU and peak memory of the real program under Xvfb at
-# 1920x1080: the median of five runs of bench/startup_benchmark.cpp.
+# 1920x1080: the median of five runs of bench/startup_benchmark.cpp. Then,
+# with a PulseAudio server of the benchmark's own (when pulseaudio is
+# installed), one run of click-to-sound: from a press on a cell to the click
+# cue's first samples at the server's null sink, and the CPU while idle.
 #   bench/startup_benchmark.sh [build directory, default build-bench]
 # The build directory is configured as a Release build if it does not exist.
 set -euo pipefail
@@ -51,3 +54,20 @@ echo "  first screen complete after exec: $(median startup_ms) ms (goal <= 230)"
 echo "  CPU while idle for 10 s:          $(median idle_cpu_percent) % of one core" \
   "(from utime+stime; from schedstat $(median idle_cpu_percent_exact) %; goal <= 0.3)"
 echo "  peak resident memory (VmHWM):     $(median peak_rss_kb) kB (goal <= 20480)"
+
+if ! command -v pulseaudio >/dev/null || ! command -v parec >/dev/null; then
+  echo "click-to-sound: skipped, pulseaudio and parec are not installed"
+  exit 0
+fi
+unset SDL_AUDIODRIVER
+line=$("$build/startup_benchmark" --click-to-sound "$build/noughtcross")
+value() { awk -v name="$1" '{ for (i = 1; i < NF; i++) if ($i == name) print $(i + 1) }' <<<"$line"; }
+echo "with a PulseAudio server (null sink):"
+echo "  the run's first click to sound:             $(value first_cue_of_run_ms) ms"
+echo "  first click to sound after 10 s of silence: $(value first_click_to_sound_ms) ms"
+echo "  click to sound, 20 presses:                 median $(value click_to_sound_median_ms) ms," \
+  "worst $(value click_to_sound_worst_ms) ms"
+echo "  CPU while idle for 10 s after the cues:     $(value idle_cpu_percent_with_server) % of one core" \
+  "(from schedstat $(value idle_cpu_percent_with_server_exact) %; goal <= 0.3); the server:" \
+  "$(value server_idle_cpu_percent) %"
+echo "  Escape to exit:                             $(value exit_ms) ms"

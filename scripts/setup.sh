@@ -3,11 +3,12 @@
 # need) that are not installed yet. Does nothing when everything is there.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev unifont
-  libgtest-dev googletest)
+packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev
+  libpulse-dev unifont libgtest-dev googletest)
 case "${1:-}" in
   "") ;;
-  --tests) packages+=(xvfb xauth libx11-dev libxtst-dev fluxbox) ;;
+  --tests) packages+=(xvfb xauth libx11-dev libxtst-dev fluxbox pulseaudio
+    pulseaudio-utils) ;;
   # The Windows build (POSIX threads for std::thread), and Wine to test it.
   --windows) packages+=(g++-mingw-w64-x86-64-posix) ;;
   --windows-tests) packages+=(g++-mingw-w64-x86-64-posix wine64 xvfb xauth libx11-dev libxtst-dev) ;;

@@ -1,13 +1,15 @@
 // Playing in the real window: a move is drawn and answered, and its cue is heard.
 #include <X11/keysym.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "e2e/game_window_test.h"
+#include "e2e/play_screens.h"
 
 namespace {
 
@@ -26,6 +28,16 @@ bool FileHoldsSound(const std::string& path) {
   return false;
 }
 
+// Whether process `pid` has the file at `path` open.
+bool HasFileOpen(pid_t pid, const std::string& path) {
+  const std::filesystem::path fds = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code error;
+  for (const auto& fd : std::filesystem::directory_iterator(fds, error)) {
+    if (std::filesystem::read_symlink(fd.path(), error) == path) return true;
+  }
+  return false;
+}
+
 TEST_F(GameWindowTest, MoveCuePlaysThroughTheAudioDevice) {
   const std::string audioFile =
       testing::TempDir() + "noughtcross-audio-" + std::to_string(getpid()) + ".raw";
@@ -38,15 +50,9 @@ TEST_F(GameWindowTest, MoveCuePlaysThroughTheAudioDevice) {
   EXPECT_TRUE(WaitUntil([&] { return FileHoldsSound(audioFile); }, kReactionTimeout))
       << "no sound written to " << audioFile;
 
-  // After a few seconds of silence the device is closed: the driver stops
-  // writing, so an idle game mixes nothing.
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        const auto size = std::filesystem::file_size(audioFile);
-        std::this_thread::sleep_for(Milliseconds(500));
-        return std::filesystem::file_size(audioFile) == size;
-      },
-      kReactionTimeout))
+  // After a few seconds of silence the device is closed, so an idle game
+  // mixes nothing: the driver closes its file.
+  EXPECT_TRUE(WaitUntil([&] { return !HasFileOpen(game_->Pid(), audioFile); }, kReactionTimeout))
       << "the audio device stays open";
 
   // The next cue opens the device again (the driver starts a new file), and
@@ -82,40 +88,151 @@ std::string ReadFile(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-bool BoardCleared(const Screenshot& shot) {
-  return shot.At(182, 221) == kPalette[13] && shot.At(228, 267) == kPalette[13];
+namespace fs = std::filesystem;
+
+const char* const kCueNames[] = {"click.wav",    "oups.wav",  "go.wav",
+                                 "catsgame.wav", "unwin.wav", "winner.wav"};
+
+// A WAV header for `dataBytes` of 16-bit mono samples at 22050 Hz.
+std::string WaveHeader(uint32_t dataBytes) {
+  std::string header = "RIFF";
+  const auto put = [&](uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) header.push_back(static_cast<char>(value >> (8 * i)));
+  };
+  put(36 + dataBytes, 4);
+  header += "WAVEfmt ";
+  for (const auto& [value, bytes] :
+       {std::pair{16u, 4}, {1u, 2}, {1u, 2}, {22050u, 4}, {44100u, 4}, {2u, 2}, {16u, 2}}) {
+    put(value, bytes);
+  }
+  header += "data";
+  put(dataBytes, 4);
+  return header;
 }
 
-TEST_F(GameWindowTest, MissingOrBrokenCueFilesAreSilentAndHarmless) {
-  namespace fs = std::filesystem;
-  const fs::path built = fs::path(NOUGHTCROSS_PATH).parent_path();
-  const fs::path dir = testing::TempDir() + "noughtcross-cues-" + std::to_string(getpid());
+// What lies at the cue paths, put there in a folder of its own beside a copy
+// of the program.
+struct CueFiles {
+  const char* name;
+  void (*make)(const fs::path& dir);
+  // Whether the program runs as an unprivileged user rather than as the test's.
+  bool unprivileged = false;
+};
+
+const CueFiles kHostileCueFiles[] = {
+    {"Broken",
+     [](const fs::path& dir) {
+       const fs::path built = fs::path(NOUGHTCROSS_PATH).parent_path();
+       // click.wav is missing altogether.
+       WriteFile(dir / "oups.wav", "");
+       const std::string go = ReadFile(built / "go.wav");
+       WriteFile(dir / "go.wav", go.substr(0, go.size() / 2));
+       WriteFile(dir / "catsgame.wav", "this is no sound at all\n");
+       WriteFile(dir / "winner.wav",
+                 ReadFile(built / "winner.wav").substr(0, 12) + std::string(64, '\x7f'));
+       fs::copy_file(dir / "winner.wav", dir / "unwin.wav");
+     }},
+    {"Directories",
+     [](const fs::path& dir) {
+       for (const char* cue : kCueNames) fs::create_directory(dir / cue);
+     }},
+    // Opening a FIFO with no writer waits for one, unless told not to.
+    {"FifosWithNoWriter",
+     [](const fs::path& dir) {
+       for (const char* cue : kCueNames) mkfifo((dir / cue).c_str(), 0644);
+     }},
+    // Endless: reading it never meets an end of file.
+    {"LinksToDevZero",
+     [](const fs::path& dir) {
+       for (const char* cue : kCueNames) fs::create_symlink("/dev/zero", dir / cue);
+     }},
+    // A valid sound of 200 MB, sparse on disk.
+    {"HugeValidWave",
+     [](const fs::path& dir) {
+       constexpr uint32_t kDataBytes = 200u << 20;
+       WriteFile(dir / "click.wav", WaveHeader(kDataBytes));
+       fs::resize_file(dir / "click.wav", 44 + kDataBytes);
+       for (const char* cue : kCueNames) {
+         if (std::string(cue) != "click.wav") fs::create_hard_link(dir / "click.wav", dir / cue);
+       }
+     }},
+    // The real cues, readable by their owner alone.
+    {"UnreadableByTheUser",
+     [](const fs::path& dir) {
+       const fs::path built = fs::path(NOUGHTCROSS_PATH).parent_path();
+       for (const char* cue : kCueNames) {
+         fs::copy_file(built / cue, dir / cue);
+         fs::permissions(dir / cue, fs::perms::owner_read | fs::perms::owner_write);
+       }
+     },
+     true},
+};
+
+void PrintTo(const CueFiles& files, std::ostream* out) {
+  *out << files.name;
+}
+
+long StatusKilobytes(pid_t pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with(field + ":")) return std::stol(line.substr(field.size() + 1));
+  }
+  return -1;
+}
+
+class HostileCueFilesTest : public GameWindowTest, public testing::WithParamInterface<CueFiles> {};
+
+// Whatever lies at the cue paths, the game plays on with its usual pauses and
+// no sound, its memory stays flat, and Escape ends it at once.
+TEST_P(HostileCueFilesTest, AreSilentAndHarmless) {
+  const CueFiles& files = GetParam();
+  if (files.unprivileged && geteuid() != 0) {
+    GTEST_SKIP() << "running the game as the unprivileged user 'nobody' needs root";
+  }
+  const fs::path dir =
+      testing::TempDir() + "noughtcross-cues-" + files.name + "-" + std::to_string(getpid());
   fs::remove_all(dir);
   fs::create_directories(dir);
   fs::copy_file(NOUGHTCROSS_PATH, dir / "noughtcross");
-  // click.wav is missing altogether.
-  WriteFile(dir / "oups.wav", "");
-  const std::string go = ReadFile(built / "go.wav");
-  WriteFile(dir / "go.wav", go.substr(0, go.size() / 2));
-  WriteFile(dir / "catsgame.wav", "this is no sound at all\n");
-  WriteFile(dir / "winner.wav",
-            ReadFile(built / "winner.wav").substr(0, 12) + std::string(64, '\x7f'));
-  fs::copy_file(dir / "winner.wav", dir / "unwin.wav");
+  files.make(dir);
+  std::string program = (dir / "noughtcross").string();
+  const fs::path audioFile = dir / "audio.raw";
+  WriteFile(audioFile, "");
+  if (files.unprivileged) {
+    program = (dir / "as-nobody").string();
+    WriteFile(program, "#!/bin/sh\nexec setpriv --reuid=nobody --regid=nogroup --clear-groups " +
+                           (dir / "noughtcross").string() + "\n");
+    fs::permissions(program, fs::perms::owner_all);
+    ASSERT_EQ(chown(audioFile.c_str(), 65534, 65534), 0);
+  }
 
-  const std::string audioFile = (dir / "audio.raw").string();
-  ASSERT_NO_FATAL_FAILURE(StartGame({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audioFile}},
-                                    (dir / "noughtcross").string()));
-  EXPECT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
-  EXPECT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer";
-  EXPECT_TRUE(ClickUntil(480, 422, BoardCleared)) << "GO did not start a new game";
-  EXPECT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no move after GO";
+  ASSERT_NO_FATAL_FAILURE(
+      StartGame({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audioFile.string()}}, program));
+  const long memoryAtStart = StatusKilobytes(game_->Pid(), "VmHWM");
 
+  ASSERT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
+  const auto moved = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer";
+  // Nothing of the cue file holds the game up: the answer follows the click
+  // cue's 200 ms pause.
+  EXPECT_LE(std::chrono::steady_clock::now() - moved, Milliseconds(1000)) << "the answer came late";
+  ASSERT_TRUE(ClickUntil(480, 422, BoardCleared)) << "GO did not start a new game";
+  ASSERT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no move after GO";
+  ASSERT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer";
+
+  EXPECT_LE(StatusKilobytes(game_->Pid(), "VmHWM") - memoryAtStart, 16 * 1024)
+      << "the game's memory grew";
   x_->TapKey(XK_Escape);
-  EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
-  EXPECT_FALSE(FileHoldsSound(audioFile));
+  EXPECT_EQ(game_->WaitForExit(Milliseconds(1000)), 0) << "Escape did not end the game within 1 s";
+  EXPECT_FALSE(FileHoldsSound(audioFile.string()));
   // SDL's disk driver announces itself; nothing else is said.
   EXPECT_EQ(game_->StandardError().find("wav"), std::string::npos) << game_->StandardError();
   fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(CueFiles, HostileCueFilesTest, testing::ValuesIn(kHostileCueFiles),
+                         [](const testing::TestParamInfo<CueFiles>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

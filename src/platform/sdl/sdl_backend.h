@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <functional>
 
 // The event types the backend pushes to the main thread, registered once by
@@ -49,6 +50,9 @@ void HandleInputEvent(const SDL_Event& event);
 // standard error, for a display or a window that is gone.
 [[noreturn]] void EndAtOnce(const char* reason);
 
-// The sound thread, started before the game and stopped after it.
+// The sound thread, started before the game and stopped after it. StopSound
+// waits for it at most `timeout`: false when it has not stopped by then (stuck
+// in a file, the audio device or a hung sound server), and then it must be
+// left running.
 void StartSound();
-void StopSound();
+bool StopSound(std::chrono::milliseconds timeout);

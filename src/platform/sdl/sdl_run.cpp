@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -12,6 +13,10 @@
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
+
+// Every way out ends the process within a second; the sound thread gets this
+// much of it to stop.
+constexpr std::chrono::milliseconds kSoundStopTimeout{300};
 
 // THREADING: written by the game thread before it ends; read by the main
 // thread after joining it.
@@ -69,6 +74,9 @@ void RunGame(void (*game)()) {
     game();
   } catch (const ProgramEnded& ended) {
     run.status = ended.status;
+  } catch (...) {
+    std::fputs("noughtcross: the game stopped on an unexpected error\n", stderr);
+    run.status = 1;
   }
   run.gameEnded.store(true);
   // The flag alone would do once the main thread wakes; the event wakes it.
@@ -116,7 +124,12 @@ int RunPlatform(void (*game)()) {
   std::thread gameThread(RunGame, game);
   EventLoop();
   gameThread.join();
-  StopSound();
+  if (!StopSound(kSoundStopTimeout)) {
+    // Tearing SDL down would wait for the sound thread's audio device, and
+    // returning would destroy state under it: end the process here.
+    std::fflush(nullptr);
+    _exit(run.status);
+  }
   CloseWindow();
   ReleasePresenter();
   SDL_Quit();

@@ -1,21 +1,28 @@
 // Sound cues on a thread of their own, so that PlaySoundFile never waits for
-// a file or for the audio device. The device is opened on the first cue and
-// closed again after a few seconds of silence, so an idle game mixes nothing.
+// a file, the audio device or the sound server. Cues go to the desktop's
+// sound server when one runs, and otherwise to the audio device through
+// SDL_mixer: the device is opened on the first cue and closed again after a
+// few seconds of silence, so an idle game mixes nothing.
 #include <SDL_mixer.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/screen_services.h"
+#include "platform/sdl/loaded_library.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sound_server_cues.h"
 
 namespace {
 
@@ -26,6 +33,10 @@ constexpr auto kRetryOpenAfter = std::chrono::seconds(3);
 // Waiting cues beyond this are dropped: they could only pile up if the device
 // hung, and a late cue is worse than none.
 constexpr size_t kMaxWaitingCues = 16;
+// A cue is a second or two of sound; a larger file is no cue.
+constexpr off_t kMaxCueBytes = 4 << 20;
+
+enum class Output { kUndecided, kSoundServer, kDevice };
 
 struct PlayingCue {
   int channel;
@@ -40,9 +51,11 @@ struct SoundState {
   std::condition_variable wake;
   std::deque<std::string> requests;
   bool stopping = false;
+  bool stopped = false;
   bool channelFinished = false;
 
   std::thread thread;
+  Output output = Output::kUndecided;
   bool deviceOpen = false;
   bool openFailed = false;
   Clock::time_point lastOpenFailure;
@@ -68,12 +81,6 @@ struct MixerLibrary {
 };
 MixerLibrary mixer;
 
-template <typename Function>
-bool Resolve(void* handle, Function& function, const char* name) {
-  function = reinterpret_cast<Function>(SDL_LoadFunction(handle, name));
-  return function != nullptr;
-}
-
 bool LoadMixer() {
   if (mixer.handle != nullptr) return true;
   void* handle = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
@@ -98,18 +105,36 @@ bool LoadMixer() {
 void OnChannelFinished(int) {
   std::lock_guard<std::mutex> guard(sound.lock);
   sound.channelFinished = true;
-  sound.wake.notify_one();
+  sound.wake.notify_all();
 }
 
-// The whole file when it is a RIFF WAVE file; empty otherwise.
-std::vector<char> ReadWaveFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::vector<char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (data.size() < 12 || data[0] != 'R' || data[1] != 'I' || data[2] != 'F' || data[3] != 'F' ||
-      data[8] != 'W' || data[9] != 'A' || data[10] != 'V' || data[11] != 'E') {
-    data.clear();
+// The whole file when it is a regular file of cue size that reads in full;
+// empty otherwise. Opened without blocking, so that a FIFO, a terminal or a
+// device at the path cannot hold the thread, and checked on the descriptor
+// opened, so that the path cannot change in between.
+std::vector<char> ReadCueFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return {};
+  std::vector<char> data;
+  struct stat info;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxCueBytes) {
+    data.resize(static_cast<size_t>(info.st_size));
+    size_t got = 0;
+    while (got < data.size()) {
+      const ssize_t n = read(fd, data.data() + got, data.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    if (got != data.size()) data.clear();
   }
+  close(fd);
   return data;
+}
+
+bool IsWave(const std::vector<char>& data) {
+  return data.size() >= 12 && std::memcmp(data.data(), "RIFF", 4) == 0 &&
+         std::memcmp(data.data() + 8, "WAVE", 4) == 0;
 }
 
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
@@ -167,9 +192,38 @@ void CloseDevice() {
   sound.deviceOpen = false;
 }
 
+// The sound server, unless SDL is told to use another driver (the tests
+// use its dummy and disk drivers) or none answers; the choice holds for the
+// rest of the run once made.
+void ChooseOutput() {
+  if (sound.output != Output::kUndecided) return;
+  const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+  if (driver != nullptr && *driver != '\0' && SDL_strcasecmp(driver, "pulseaudio") != 0) {
+    sound.output = Output::kDevice;
+    return;
+  }
+  switch (ConnectSoundServer()) {
+    case SoundServerState::kReady:
+      sound.output = Output::kSoundServer;
+      break;
+    case SoundServerState::kAbsent:
+      DisconnectSoundServer();
+      sound.output = Output::kDevice;
+      break;
+    case SoundServerState::kBusy:
+      break;
+  }
+}
+
 void PlayCue(const std::string& path) {
-  const std::vector<char> wave = ReadWaveFile(path);
-  if (wave.empty() || !OpenDevice()) return;
+  const std::vector<char> wave = ReadCueFile(path);
+  if (!IsWave(wave)) return;
+  ChooseOutput();
+  if (sound.output == Output::kSoundServer) {
+    if (ConnectSoundServer() == SoundServerState::kReady) PlayThroughSoundServer(wave);
+    return;
+  }
+  if (sound.output != Output::kDevice || !OpenDevice()) return;
   Mix_Chunk* chunk =
       mixer.LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1);
   if (chunk == nullptr) return;
@@ -183,8 +237,8 @@ void PlayCue(const std::string& path) {
   sound.silentSince = {};
 }
 
-void SoundThread() {
-  SilenceAlsa();
+// Plays the cues asked for until StopSound.
+void ServeCues() {
   std::unique_lock<std::mutex> guard(sound.lock);
   for (;;) {
     const auto ready = [] {
@@ -203,7 +257,14 @@ void SoundThread() {
     requests.swap(sound.requests);
     sound.channelFinished = false;
     guard.unlock();
-    for (const std::string& path : requests) PlayCue(path);
+    for (const std::string& path : requests) {
+      // Whatever goes wrong with one cue (even memory running out) plays
+      // nothing and leaves the thread taking the next.
+      try {
+        PlayCue(path);
+      } catch (...) {
+      }
+    }
     if (sound.deviceOpen) {
       FreeFinishedCues();
       if (sound.playing.empty() && Clock::now() - sound.silentSince >= kCloseAfterSilence) {
@@ -212,10 +273,23 @@ void SoundThread() {
     }
     guard.lock();
   }
-  guard.unlock();
+}
+
+void SoundThread() {
+  SilenceAlsa();
+  // Whatever goes wrong outside a cue (memory running out) ends the cues for
+  // the rest of the run, never the program.
+  try {
+    ServeCues();
+  } catch (...) {
+  }
+  DisconnectSoundServer();
   CloseDevice();
   // SDL keeps per-thread data (its error text) that only its own threads free.
   SDL_TLSCleanup();
+  std::lock_guard<std::mutex> guard(sound.lock);
+  sound.stopped = true;
+  sound.wake.notify_all();
 }
 
 }  // namespace
@@ -223,8 +297,13 @@ void SoundThread() {
 void PlaySoundFile(const std::string& path) {
   std::lock_guard<std::mutex> guard(sound.lock);
   if (sound.requests.size() >= kMaxWaitingCues) return;
-  sound.requests.push_back(path);
-  sound.wake.notify_one();
+  // A cue that cannot even be queued is not played.
+  try {
+    sound.requests.push_back(path);
+  } catch (...) {
+    return;
+  }
+  sound.wake.notify_all();
 }
 
 void StartSound() {
@@ -233,11 +312,12 @@ void StartSound() {
   sound.thread = std::thread(SoundThread);
 }
 
-void StopSound() {
-  {
-    std::lock_guard<std::mutex> guard(sound.lock);
-    sound.stopping = true;
-    sound.wake.notify_one();
-  }
+bool StopSound(std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> guard(sound.lock);
+  sound.stopping = true;
+  sound.wake.notify_all();
+  if (!sound.wake.wait_for(guard, timeout, [] { return sound.stopped; })) return false;
+  guard.unlock();
   sound.thread.join();
+  return true;
 }

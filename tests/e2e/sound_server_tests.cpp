@@ -1,0 +1,113 @@
+// The cues through a real sound server: heard on time and in order, and a
+// server that stops answering never holds the game's exit.
+#include <X11/keysym.h>
+
+#include <thread>
+
+#include "e2e/game_window_test.h"
+#include "e2e/play_screens.h"
+#include "e2e/sound_server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The time a cue may take from the press that plays it to the sink: the cue
+// itself must sound within 50 ms of being played, and the game samples the
+// pointer every 20 ms; the rest is for a busy machine.
+constexpr Milliseconds kClickToSound{100};
+// A click is 45 ms long, every other cue over 150 ms.
+constexpr Milliseconds kLongestClick{100};
+
+class SoundServerTest : public GameWindowTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(GameWindowTest::SetUp());
+    ASSERT_TRUE(server_.Running()) << "pulseaudio did not start";
+    ASSERT_TRUE(WaitUntil([&] { return monitor_.Recording(); }, kStartTimeout))
+        << "parec records nothing";
+  }
+
+  // Waits until `count` sounds have been heard in all.
+  bool WaitForSounds(size_t count) {
+    return WaitUntil([&] { return monitor_.Sounds().size() >= count; }, kReactionTimeout,
+                     Milliseconds(2));
+  }
+
+  // Presses the left button at (x, y) until `count` sounds have been heard in
+  // all: a button still held when the cue's pause ends would click again.
+  bool PressUntilHeard(int x, int y, size_t count) {
+    x_->MovePointer(window_, x, y);
+    x_->SetButton(1, true);
+    const bool heard = WaitForSounds(count);
+    x_->SetButton(1, false);
+    return heard;
+  }
+
+  SoundServer server_;
+  MonitorRecording monitor_{server_};
+};
+
+double Ms(Clock::duration duration) {
+  return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+TEST_F(SoundServerTest, EveryCueIsHeardOnTimeAndInOrder) {
+  ASSERT_NO_FATAL_FAILURE(StartGame(server_.ClientEnvironment()));
+  // The sound switched off and on plays a click, which brings the cue to the
+  // server; then a long silence: the first cue after it must be as prompt as
+  // any.
+  x_->TapKey(XK_m);
+  x_->TapKey(XK_m);
+  ASSERT_TRUE(WaitForSounds(1)) << "switching the sound on played no click";
+  std::this_thread::sleep_for(std::chrono::seconds(10));
+  ASSERT_EQ(monitor_.Sounds().size(), 1u) << "sound while idle";
+
+  // A move and the computer's answer, GO, and another move.
+  const auto pressed = Clock::now();
+  ASSERT_TRUE(PressUntilHeard(228, 267, 2)) << "the move was not heard";
+  ASSERT_TRUE(WaitForSounds(3)) << "the computer's answer was not heard";
+  ASSERT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer";
+  ASSERT_TRUE(PressUntilHeard(480, 422, 4)) << "GO was not heard";
+  ASSERT_TRUE(WaitForScreen(BoardCleared)) << "GO did not start a new game";
+  ASSERT_TRUE(PressUntilHeard(228, 267, 5)) << "the second move was not heard";
+  ASSERT_TRUE(WaitForSounds(6)) << "the computer's second answer was not heard";
+
+  const std::vector<HeardSound> sounds = monitor_.Sounds();
+  ASSERT_EQ(sounds.size(), 6u);
+  EXPECT_LE(Ms(sounds[1].start - pressed), kClickToSound.count())
+      << "the first cue after a long silence came late";
+  const bool expectClick[] = {true, true, true, false, true, true};
+  for (size_t i = 0; i < sounds.size(); ++i) {
+    EXPECT_EQ(sounds[i].length <= kLongestClick, expectClick[i])
+        << "sound " << i << " lasts " << sounds[i].length.count() << " ms";
+  }
+  // The computer answers 200 ms after the person's click.
+  for (size_t first : {1u, 4u}) {
+    EXPECT_NEAR(sounds[first + 1].sampleMs - sounds[first].sampleMs, 200.0, 30.0)
+        << "the clicks of move " << (first == 1 ? 1 : 2);
+  }
+  x_->TapKey(XK_Escape);
+  EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
+}
+
+// The server hangs once the game has played through it, or before its first
+// cue, while the game still connects.
+TEST_F(SoundServerTest, AFrozenServerDoesNotHoldTheExit) {
+  for (const bool heardFirst : {true, false}) {
+    SCOPED_TRACE(heardFirst ? "frozen after a cue" : "frozen before the first cue");
+    ASSERT_NO_FATAL_FAILURE(StartGame(server_.ClientEnvironment()));
+    const size_t heard = monitor_.Sounds().size();
+    if (heardFirst) {
+      ASSERT_TRUE(PressUntilHeard(228, 267, heard + 1)) << "the move was not heard";
+    }
+    server_.Freeze();
+    // A cue played while the server hangs, then the way out.
+    ASSERT_TRUE(ClickUntil(480, 422, BoardCleared)) << "GO did not start a new game";
+    x_->TapKey(XK_Escape);
+    EXPECT_EQ(game_->WaitForExit(Milliseconds(1000)), 0) << "the game did not end within a second";
+    server_.Thaw();
+  }
+}
+
+}  // namespace
