@@ -88,3 +88,7 @@ bool OInSomeOtherCell(const Screenshot& shot) {
   }
   return false;
 }
+
+bool BoardCleared(const Screenshot& shot) {
+  return shot.At(182, 221) == kPalette[13] && shot.At(228, 267) == kPalette[13];
+}

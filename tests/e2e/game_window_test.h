@@ -58,3 +58,5 @@ bool FirstScreenShown(const Screenshot& shot);
 // Player 1's X in the centre cell, and the computer's O in another cell.
 bool XInCentreCell(const Screenshot& shot);
 bool OInSomeOtherCell(const Screenshot& shot);
+// The board is empty, as GO leaves it.
+bool BoardCleared(const Screenshot& shot);

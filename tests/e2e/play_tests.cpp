@@ -9,7 +9,6 @@
 #include <iterator>
 
 #include "e2e/game_window_test.h"
-#include "e2e/play_screens.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "e2e/game_window_test.h"
-#include "e2e/play_screens.h"
 #include "e2e/sound_server.h"
 
 namespace {

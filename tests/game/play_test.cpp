@@ -312,8 +312,11 @@ TEST_F(PlayTest, MutedNewGamePlaysNoGo) {
 TEST_F(PlayTest, TheGameEndAfter32000EndsTheProgram) {
   settings.player1Role = settings.player2Role = "Computer";
   settings.muted = 5;
+  // The count is the game's own: start just before the end instead of
+  // playing 31998 games first.
+  gameEnd.finishedGames = 31998;
   int ended = -1;
-  for (int game = 1; game <= 32001 && ended < 0; ++game) {
+  for (int game = 31999; game <= 32001 && ended < 0; ++game) {
     NewGame();
     ASSERT_EQ(flags.gameOver, 1) << "game " << game;
     try {
