@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 # The tools that build a package, and the Build-Depends of debian/control.
 packages=(build-essential dpkg-dev debhelper fakeroot
-  cmake libpng-dev libsdl2-dev libsdl2-mixer-dev libx11-dev unifont)
+  cmake libpng-dev libpulse-dev libsdl2-dev libsdl2-mixer-dev libx11-dev unifont)
 missing=()
 for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
