@@ -31,6 +31,9 @@ trap cleanup EXIT
 echo "Creating a Wine prefix in $WINEPREFIX"
 # No display while the prefix is made: nothing should open a window.
 env -u DISPLAY timeout 300 "$wine" wineboot --init
+# The prefix is finished by processes that outlive wineboot: a test started
+# before they end can find no kernel32.dll.
+timeout 300 "$wineserver" -w
 for suite in platform_tests game_tests win32_tests; do
   env -u DISPLAY timeout 600 "$wine" "build-windows/$suite.exe"
 done
