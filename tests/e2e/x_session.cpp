@@ -351,14 +351,18 @@ void XClient::TapKey(KeySym key) {
   XFlush(display_);
 }
 
-void XClient::SendDeleteWindow(Window window) {
+void SendWindowManagerProtocol(Display* display, Window window, const char* protocol) {
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, protocol, False));
   event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display_, window, False, NoEventMask, &event);
+  XSendEvent(display, window, False, NoEventMask, &event);
+}
+
+void XClient::SendDeleteWindow(Window window) {
+  SendWindowManagerProtocol(display_, window, "WM_DELETE_WINDOW");
   XFlush(display_);
 }

@@ -54,6 +54,10 @@ class WindowManager {
   bool running_ = false;
 };
 
+// Sends `window` the WM_PROTOCOLS message `protocol` (WM_DELETE_WINDOW,
+// WM_TAKE_FOCUS, ...), as a window manager does; the caller flushes.
+void SendWindowManagerProtocol(Display* display, Window window, const char* protocol);
+
 // A display name on which no X server answers.
 std::string UnusedDisplayName();
 
