@@ -7,6 +7,9 @@ struct GameEndState {
   std::string resultText;
   int32_t finishedGames = 0;
 };
+// Listed with the rest of the game's state in ResetGameState
+// (app/game_state_reset.h).
+// THREADING: written only by the game thread.
 inline GameEndState gameEnd;
 
 void ShowGameEnd();

@@ -11,6 +11,9 @@ struct StartupState {
   WindowPosition startPosition, topLeftPosition, topRightPosition, bottomRightPosition,
       bottomLeftPosition;
 };
+// Listed with the rest of the game's state in ResetGameState
+// (app/game_state_reset.h).
+// THREADING: written only by the game thread.
 inline StartupState startup;
 
 // Opens and draws everything, then runs the main loop; never returns.

@@ -144,7 +144,6 @@ void ComputerMove() {
   const bool firstPlayer = flags.currentPlayer == 1;
   const std::string& mark = firstPlayer ? settings.player1Mark : settings.player2Mark;
   computer.computerCode = mark == "X" ? 1 : 2;
-  computer.opponentCode = mark == "X" ? 2 : 1;
   DrawAndKeep(&ComputerState::blunderDraw, 9);
   UpdateCellCodes();
   const int32_t level = firstPlayer ? settings.player1Level : settings.player2Level;

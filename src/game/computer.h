@@ -4,10 +4,15 @@
 
 #include <cstdint>
 
+// The code of the mark the computer moves for (1 X, 2 O), and the last draw of
+// each kind.
 struct ComputerState {
-  int32_t computerCode = 0, opponentCode = 0;
+  int32_t computerCode = 0;
   int32_t blunderDraw = 0, edgeOrderDraw = 0, cornerDraw = 0, edgeDraw = 0, cellDraw = 0;
 };
+// Listed with the rest of the game's state in ResetGameState
+// (app/game_state_reset.h).
+// THREADING: written only by the game thread.
 inline ComputerState computer;
 
 void ComputerMove();

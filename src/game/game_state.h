@@ -33,6 +33,11 @@ struct GameSettings {
   int32_t muted = 0;  // 0 sound on; 5 muted by the M key; 14 by the Mute label
 };
 
+// Listed with the rest of the game's state in ResetGameState
+// (app/game_state_reset.h).
+// THREADING: written only by the game thread.
 inline Board board;
+// THREADING: written only by the game thread.
 inline TurnFlags flags;
+// THREADING: written only by the game thread.
 inline GameSettings settings;

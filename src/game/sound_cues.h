@@ -12,6 +12,9 @@ inline constexpr const char* kUnwinCue = "/unwin.wav";
 inline constexpr const char* kWinnerCue = "/winner.wav";
 
 // The executable's directory, without a trailing separator; set at start-up.
+// Listed with the rest of the game's state in ResetGameState
+// (app/game_state_reset.h).
+// THREADING: written only by the game thread.
 inline std::string exeDirectory;
 
 // Plays exeDirectory followed by the cue's file-name literal.

@@ -8,6 +8,9 @@ inline constexpr int kFooterCount = 62;
 extern const char* const kFooterTexts[kFooterCount + 1];
 
 // The number of the footer on show; 0 until the first pick.
+// Listed with the rest of the game's state in ResetGameState
+// (app/game_state_reset.h).
+// THREADING: written only by the game thread.
 inline int32_t footerIndex = 0;
 
 void PickFooterIndex();

@@ -312,7 +312,6 @@ TEST_F(ComputerMoveTest, PlaysOneMoveWithTheMoversMark) {
     EXPECT_EQ(MarksOnBoard(), marksBefore + 1);
     EXPECT_EQ(flags.currentPlayer, 3 - row.mover);
     EXPECT_EQ(computer.computerCode, mark == "X" ? 1 : 2);
-    EXPECT_EQ(computer.opponentCode, mark == "X" ? 2 : 1);
   }
 }
 

@@ -1,26 +1,13 @@
 #include "support/game_fixture.h"
 
-#include "app/game_end.h"
-#include "app/main_loop.h"
+#include "app/game_state_reset.h"
 #include "app/startup.h"
-#include "game/computer.h"
-#include "game/game_state.h"
-#include "game/sound_cues.h"
 #include "platform/font.h"
 #include "platform/screen_buffer.h"
-#include "ui/footer.h"
 
 void ResetProgram() {
   HeadlessReset();
-  board = {};
-  flags = {};
-  settings = {};
-  computer = {};
-  footerIndex = 0;
-  exeDirectory.clear();
-  startup = {};
-  loop = {};
-  gameEnd = {};
+  ResetGameState();
 }
 
 int RunProgramUntil(int64_t until) {
