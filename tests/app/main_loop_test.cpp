@@ -16,15 +16,6 @@
 
 namespace {
 
-// Inside the first pass of the main loop, after the whole start-up.
-constexpr int64_t kAfterStart = 161;
-
-void StartProgram() {
-  ResetProgram();
-  ASSERT_EQ(RunProgramUntil(kAfterStart), -1);
-  StopAt(0);
-}
-
 // Runs one pass; true when it ended the program with status 0.
 bool PassEnds() {
   try {
@@ -38,7 +29,7 @@ bool PassEnds() {
 // What one pass does with the pointer at (x, y) and these buttons held. The
 // settings are marked beforehand so that any selection shows.
 std::string ActionAt(int x, int y, int buttons) {
-  StartProgram();
+  StartGame();
   settings.player1Role = settings.player2Role = "?";
   settings.player1Mark = settings.player2Mark = "?";
   settings.player1Level = -1;
@@ -176,8 +167,7 @@ const MuteCase kMuteCases[] = {
 TEST(MainLoopMute, TransitionsRedrawTheLabelAndPause) {
   for (const MuteCase& c : kMuteCases) {
     SCOPED_TRACE(c.name);
-    StartProgram();
-    settings.muted = c.before;
+    StartGame({.muted = c.before});
     if (c.byKey) {
       PressKeyNow('m');
       SetMouseNow(600, 455, c.before == 14 ? 0 : 1);
@@ -197,8 +187,7 @@ TEST(MainLoopMute, TransitionsRedrawTheLabelAndPause) {
 }
 
 TEST(MainLoopMute, KeyDuringTheUnmutePauseCutsItShort) {
-  StartProgram();
-  settings.muted = 5;
+  StartGame({.muted = 5});
   PressKeyNow('M');
   const int64_t start = VirtualNow();
   ScheduleKey(start + 320, 'x');
@@ -221,22 +210,18 @@ TEST(MainLoopKeys, EscapeCloseAndQuitEndWithStatusZero) {
 }
 
 TEST(MainLoopKeys, OtherKeysChangeNothing) {
-  StartProgram();
-  std::vector<uint8_t> before(kScreenWidth * kScreenHeight), after(before.size());
-  Palette palette;
-  CopyScreen(before.data(), palette);
+  StartGame();
+  const std::vector<uint8_t> before = ScreenPixels();
   for (int i = 0; i < 1000; ++i) PressKeyNow("xq k"[i % 4]);
   for (int code : {255 | (72 << 8), 255 | (59 << 8), 13}) PressKeyNow(code);
   for (int pass = 0; pass < 20; ++pass) ASSERT_FALSE(PassEnds());
-  CopyScreen(after.data(), palette);
-  EXPECT_EQ(before, after);
+  EXPECT_EQ(ScreenPixels(), before);
   EXPECT_EQ(settings.muted, 0);
   EXPECT_EQ(ReadKey(), "");
 }
 
 TEST(MainLoopPointer, NothingIsHitOnceThePointerLeaves) {
-  StartProgram();
-  settings.player2Role = "You";
+  StartGame({.player2Role = "You"});
   SetMouseNow(228, 267, 1);
   MainLoopPass();
   ASSERT_EQ(board.cells[5], "X");
@@ -248,8 +233,7 @@ TEST(MainLoopPointer, NothingIsHitOnceThePointerLeaves) {
 }
 
 TEST(MainLoopPointer, HeldButtonRepeatsTheActionEveryPass) {
-  StartProgram();
-  settings.player2Role = "You";
+  StartGame({.player2Role = "You"});
   SetMouseNow(228, 267, 1);
   for (int pass = 0; pass < 3; ++pass) MainLoopPass();
   // One move, then the occupied cell clicks again in every later pass.

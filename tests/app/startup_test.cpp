@@ -17,10 +17,8 @@
 
 namespace {
 
-// The first pass of the main loop starts after the three 20 ms pauses of the
-// window placement and the footer's 100 ms.
-constexpr int64_t kFirstPass = 160;
-
+// The program run into the first pass of its main loop, with the settings
+// that start-up itself stored.
 class StartUpTest : public GameTest {
  protected:
   void SetUp() override {

@@ -248,46 +248,34 @@ TEST(ComputerChoice, EveryReachablePositionGetsAnEmptyCell) {
 }
 
 // The program started and in its main loop, the computer's moves then driven
-// by direct calls.
-class ComputerMoveTest : public GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    ASSERT_EQ(RunProgramUntil(161), -1);
-    StopAt(0);
-    SetClockSeed(20240601);
-  }
+// by direct calls: `mover` is the computer and to move, the other player a
+// person, and the sound is off.
+void StartComputerMove(int mover, const char* player1Mark, int32_t level, int32_t otherLevel) {
+  StartGame({.player1Role = mover == 1 ? "Computer" : "Me",
+             .player2Role = mover == 2 ? "Computer" : "Me",
+             .player1Mark = player1Mark,
+             .player1Level = mover == 1 ? level : otherLevel,
+             .player2Level = mover == 2 ? level : otherLevel,
+             .muted = 5});
+  SetClockSeed(20240601);
+  flags.currentPlayer = mover;
+}
 
-  // Places the marks as texts only: the move itself must bring the codes up
-  // to date.
-  static void SetCells(const std::string& marks) {
-    for (int cell = 1; cell <= 9; ++cell) {
-      board.cells[cell] = marks[cell - 1] == '.' ? "" : std::string(1, marks[cell - 1]);
-    }
+// Places the marks as texts only: the move itself must bring the codes up to
+// date.
+void SetCells(const std::string& marks) {
+  for (int cell = 1; cell <= 9; ++cell) {
+    board.cells[cell] = marks[cell - 1] == '.' ? "" : std::string(1, marks[cell - 1]);
   }
+}
 
-  static int MarksOnBoard() {
-    int marks = 0;
-    for (int cell = 1; cell <= 9; ++cell) marks += !board.cells[cell].empty();
-    return marks;
-  }
+int MarksOnBoard() {
+  int marks = 0;
+  for (int cell = 1; cell <= 9; ++cell) marks += !board.cells[cell].empty();
+  return marks;
+}
 
-  // The mover is the computer, the other player a person.
-  static void SetMover(int mover, const std::string& player1Mark, int32_t level,
-                       int32_t otherLevel) {
-    const std::string player2Mark = player1Mark == "X" ? "O" : "X";
-    settings.player1Mark = player1Mark;
-    settings.player2Mark = player2Mark;
-    settings.player1Role = mover == 1 ? "Computer" : "Me";
-    settings.player2Role = mover == 2 ? "Computer" : "Me";
-    settings.player1Level = mover == 1 ? level : otherLevel;
-    settings.player2Level = mover == 2 ? level : otherLevel;
-    settings.muted = 5;
-    flags.currentPlayer = mover;
-  }
-};
-
-TEST_F(ComputerMoveTest, PlaysOneMoveWithTheMoversMark) {
+TEST(ComputerMove, PlaysOneMoveWithTheMoversMark) {
   struct Case {
     const char* name;
     const char* board;
@@ -303,7 +291,7 @@ TEST_F(ComputerMoveTest, PlaysOneMoveWithTheMoversMark) {
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
-    SetMover(row.mover, row.player1Mark, kHard, kHard);
+    StartComputerMove(row.mover, row.player1Mark, kHard, kHard);
     SetCells(row.board);
     const int marksBefore = MarksOnBoard();
     const std::string mark = row.mover == 1 ? settings.player1Mark : settings.player2Mark;
@@ -315,8 +303,8 @@ TEST_F(ComputerMoveTest, PlaysOneMoveWithTheMoversMark) {
   }
 }
 
-TEST_F(ComputerMoveTest, KeepsTheLastDrawOfEachKind) {
-  SetMover(1, "X", kHard, kHard);
+TEST(ComputerMove, KeepsTheLastDrawOfEachKind) {
+  StartComputerMove(1, "X", kHard, kHard);
   SetCells(".........");
   ComputerMove();
   // An opening draws the edge order and a corner, and plays that corner.
@@ -343,7 +331,7 @@ TEST_F(ComputerMoveTest, KeepsTheLastDrawOfEachKind) {
 
 // Against a lone corner the rule list always takes the centre and a random
 // move never does, so each move shows which way it was chosen.
-TEST_F(ComputerMoveTest, EasierLevelsPlayRandomMovesAtTheirRates) {
+TEST(ComputerMove, EasierLevelsPlayRandomMovesAtTheirRates) {
   struct Case {
     const char* name;
     int32_t level;
@@ -360,7 +348,7 @@ TEST_F(ComputerMoveTest, EasierLevelsPlayRandomMovesAtTheirRates) {
     for (int mover : {1, 2}) {
       SCOPED_TRACE(std::string(row.name) + ", Player " + std::to_string(mover));
       // The other player's level differs, so reading the wrong one shows.
-      SetMover(mover, "X", row.level, row.level == kHard ? kComfy : kHard);
+      StartComputerMove(mover, "X", row.level, row.level == kHard ? kComfy : kHard);
       const std::string& mark = mover == 1 ? settings.player1Mark : settings.player2Mark;
       const std::string& opponentMark = mover == 1 ? settings.player2Mark : settings.player1Mark;
       int randomMoves = 0;
@@ -383,10 +371,9 @@ TEST_F(ComputerMoveTest, EasierLevelsPlayRandomMovesAtTheirRates) {
 
 // The computer plays both sides at every level and with either mark first;
 // each game ends on its own and the next main-loop pass shows the end.
-TEST_F(ComputerMoveTest, ComputerAgainstItselfAlwaysEndsInAValidResult) {
-  SelectRole(1, "Computer");
-  SelectRole(2, "Computer");
-  settings.muted = 5;
+TEST(ComputerMove, ComputerAgainstItselfAlwaysEndsInAValidResult) {
+  StartGame({.player1Role = "Computer", .player2Role = "Computer", .muted = 5});
+  SetClockSeed(20240601);
   int wins[3] = {}, draws = 0;
   for (int game = 0; game < 1000; ++game) {
     SelectLevel(std::array{kHard, kComfy, kEazy}[game % 3]);

@@ -18,47 +18,60 @@
 
 namespace {
 
-// Start-up done, two people at the board, no cue played yet.
-class PlayTest : public GameTest {
+// Start-up done, two people at the board.
+class PlayTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    ASSERT_EQ(RunProgramUntil(161), -1);
-    StopAt(0);
-    settings.player2Role = "You";
-    ClearPlayedCues();
-  }
-
-  // Cue names with their times relative to `start`.
-  static std::vector<std::pair<std::string, int64_t>> CuesSince(int64_t start) {
-    std::vector<std::pair<std::string, int64_t>> cues;
-    for (const PlayedCue& cue : PlayedCues()) cues.emplace_back(CueName(cue.path), cue.at - start);
-    return cues;
-  }
-
-  // Places marks straight on the board: "XO.X....." for cells 1..9.
-  static void SetBoard(const std::string& marks) {
-    for (int cell = 1; cell <= 9; ++cell) {
-      const char mark = marks[cell - 1];
-      board.cells[cell] = mark == '.' ? "" : std::string(1, mark);
-      DrawMark(cell, board.cells[cell]);
-    }
-  }
+  void SetUp() override { StartGame({.player2Role = "You"}); }
 };
 
-TEST_F(PlayTest, PersonsMovePlacesTheMarkClicksAndHandsOverTheTurn) {
-  const int64_t start = VirtualNow();
-  PlayCell(5);
-  EXPECT_EQ(board.cells[5], "X");
-  EXPECT_EQ(flags.currentPlayer, 2);
-  EXPECT_EQ(CuesSince(start), (std::vector<std::pair<std::string, int64_t>>{{"click", 0}}));
-  EXPECT_EQ(VirtualNow() - start, 250);
-  // Both lines of the X, end points included.
-  for (auto [x, y] : {std::pair{182, 221}, {273, 312}, {273, 221}, {182, 312}, {228, 267}}) {
-    EXPECT_EQ(PixelAt(x, y), 15) << x << ", " << y;
+// Places marks straight on the board: "XO.X....." for cells 1..9.
+void SetBoard(const std::string& marks) {
+  for (int cell = 1; cell <= 9; ++cell) {
+    const char mark = marks[cell - 1];
+    board.cells[cell] = mark == '.' ? "" : std::string(1, mark);
+    DrawMark(cell, board.cells[cell]);
   }
-  EXPECT_EQ(TextAt(7, 59, 77), " Your turn O       ");
-  EXPECT_EQ(TextAt(8, 59, 77), " Player 2 You      ");
+}
+
+using TimedCues = std::vector<std::pair<std::string, int64_t>>;
+
+// Cue names with their times relative to `start`.
+TimedCues CuesSince(int64_t start) {
+  TimedCues cues;
+  for (const PlayedCue& cue : PlayedCues()) cues.emplace_back(CueName(cue.path), cue.at - start);
+  return cues;
+}
+
+// A game's steps with the sound on and muted: the same work, without the cue
+// and its pause.
+struct SoundCase {
+  const char* name;
+  int32_t muted;
+  TimedCues cues;
+  int64_t elapsed;
+};
+
+TEST(PersonsMove, PlacesTheMarkClicksAndHandsOverTheTurn) {
+  const SoundCase cases[] = {
+      {"sound on", 0, {{"click", 0}}, 250},
+      {"muted", 5, {}, 50},
+  };
+  for (const SoundCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartGame({.player2Role = "You", .muted = c.muted});
+    const int64_t start = VirtualNow();
+    PlayCell(5);
+    EXPECT_EQ(board.cells[5], "X");
+    EXPECT_EQ(flags.currentPlayer, 2);
+    EXPECT_EQ(CuesSince(start), c.cues);
+    EXPECT_EQ(VirtualNow() - start, c.elapsed);
+    // Both lines of the X, end points included.
+    for (auto [x, y] : {std::pair{182, 221}, {273, 312}, {273, 221}, {182, 312}, {228, 267}}) {
+      EXPECT_EQ(PixelAt(x, y), 15) << x << ", " << y;
+    }
+    EXPECT_EQ(TextAt(7, 59, 77), " Your turn O       ");
+    EXPECT_EQ(TextAt(8, 59, 77), " Player 2 You      ");
+  }
 }
 
 TEST_F(PlayTest, OWithPlayerOneMarkOIsACircleOfRadiusFifty) {
@@ -87,8 +100,7 @@ TEST_F(PlayTest, ComputerAnswersInsideThePersonsMove) {
   EXPECT_EQ(flags.currentPlayer, 1);
   // The reply's click follows the person's click and its 200 ms; each of the
   // two nested moves ends with its own 50 ms.
-  EXPECT_EQ(CuesSince(start),
-            (std::vector<std::pair<std::string, int64_t>>{{"click", 0}, {"click", 200}}));
+  EXPECT_EQ(CuesSince(start), (TimedCues{{"click", 0}, {"click", 200}}));
   EXPECT_EQ(VirtualNow() - start, 500);
   EXPECT_EQ(TextAt(7, 60, 70), "Your turn X");
   EXPECT_EQ(TextAt(8, 60, 70), "Player 1 Me");
@@ -125,40 +137,47 @@ TEST_F(PlayTest, OccupiedCellClicksAndReprintsTheStatusOnly) {
   EXPECT_EQ(TextAt(7, 60, 70), "Your turn O");
 }
 
-TEST_F(PlayTest, MutedMovePausesOnlyFiftyMilliseconds) {
-  settings.muted = 5;
-  const int64_t start = VirtualNow();
-  PlayCell(3);
-  EXPECT_EQ(board.cells[3], "X");
-  EXPECT_TRUE(PlayedCues().empty());
-  EXPECT_EQ(VirtualNow() - start, 50);
-}
+TEST(GameEnd, WinIsShownByTheNextPassAndLaterMovesAreRefused) {
+  struct Case {
+    const char* name;
+    int32_t muted;
+    TimedCues endCues;
+    std::vector<std::string> refusalCues;
+    int64_t refusalElapsed;
+  };
+  const Case cases[] = {
+      {"sound on", 0, {{"winner", 0}}, {"oups"}, 250},
+      {"muted by the label", 14, {}, {}, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartGame({.player2Role = "You", .muted = c.muted});
+    SetBoard("XX.OO....");
+    PlayCell(3);
+    EXPECT_EQ(flags.gameOver, 1);
+    EXPECT_EQ(flags.winningLine, 1);
+    // The status lines are not printed once the game is decided.
+    EXPECT_EQ(TextAt(8, 60, 76), "Select GO = Start");
 
-TEST_F(PlayTest, WinIsShownByTheNextPassAndLaterMovesAreRefused) {
-  SetBoard("XX.OO....");
-  PlayCell(3);
-  EXPECT_EQ(flags.gameOver, 1);
-  EXPECT_EQ(flags.winningLine, 1);
-  // The status lines are not printed once the game is decided.
-  EXPECT_EQ(TextAt(8, 60, 76), "Select GO = Start");
+    ClearPlayedCues();
+    int64_t start = VirtualNow();
+    MainLoopPass();
+    EXPECT_EQ(flags.gameOver, 0);
+    EXPECT_EQ(flags.gameFinished, 1);
+    // The pause stays when the cue is muted.
+    EXPECT_EQ(CuesSince(start), c.endCues);
+    EXPECT_EQ(VirtualNow() - start, 200);
+    EXPECT_EQ(gameEnd.resultText, "Me          Player1  X");
+    EXPECT_EQ(TextAt(7, 59, 77), " Game Over    X    ");
+    EXPECT_EQ(TextAt(8, 59, 77), " Me         WINNER ");
 
-  ClearPlayedCues();
-  int64_t start = VirtualNow();
-  MainLoopPass();
-  EXPECT_EQ(flags.gameOver, 0);
-  EXPECT_EQ(flags.gameFinished, 1);
-  EXPECT_EQ(CuesSince(start), (std::vector<std::pair<std::string, int64_t>>{{"winner", 0}}));
-  EXPECT_EQ(VirtualNow() - start, 200);
-  EXPECT_EQ(gameEnd.resultText, "Me          Player1  X");
-  EXPECT_EQ(TextAt(7, 59, 77), " Game Over    X    ");
-  EXPECT_EQ(TextAt(8, 59, 77), " Me         WINNER ");
-
-  ClearPlayedCues();
-  start = VirtualNow();
-  PlayCell(9);
-  EXPECT_EQ(board.cells[9], "");
-  EXPECT_EQ(CueNames(), std::vector<std::string>{"oups"});
-  EXPECT_EQ(VirtualNow() - start, 250);
+    ClearPlayedCues();
+    start = VirtualNow();
+    PlayCell(9);
+    EXPECT_EQ(board.cells[9], "");
+    EXPECT_EQ(CueNames(), c.refusalCues);
+    EXPECT_EQ(VirtualNow() - start, c.refusalElapsed);
+  }
 }
 
 TEST_F(PlayTest, HeldButtonOnACellAfterTheEndGivesOupsEveryPass) {
@@ -239,8 +258,8 @@ const StrokeCase kStrokeCases[] = {
     {8, {42, 453, 414, 81}, {44, 453, 416, 81}, {40, 453, 412, 81}},
 };
 
-TEST_F(PlayTest, EveryLineOfEitherMarkIsStruckAndAnnounced) {
-  settings.player2Role = "Computer";
+TEST(GameEnd, EveryLineOfEitherMarkIsStruckAndAnnounced) {
+  StartGame();
   for (const StrokeCase& c : kStrokeCases) {
     for (const char* mark : {"X", "O"}) {
       SCOPED_TRACE("line " + std::to_string(c.line) + " of " + mark);
@@ -271,47 +290,35 @@ TEST_F(PlayTest, EveryLineOfEitherMarkIsStruckAndAnnounced) {
   }
 }
 
-TEST_F(PlayTest, MutedGameEndPlaysNothingButStillPauses) {
-  settings.muted = 14;
-  SetBoard("XX.OO....");
-  PlayCell(3);
-  const int64_t start = VirtualNow();
-  MainLoopPass();
-  EXPECT_TRUE(PlayedCues().empty());
-  EXPECT_EQ(VirtualNow() - start, 200);
-  EXPECT_EQ(flags.gameFinished, 1);
+TEST(NewGame, GoMidGameClearsTheBoardAndStartsAgain) {
+  const SoundCase cases[] = {
+      // go 200 ms, the footer's 100 ms, then 100 ms more.
+      {"sound on", 0, {{"go", 0}}, 400},
+      {"muted", 5, {}, 200},
+  };
+  for (const SoundCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartGame({.player2Role = "You", .muted = c.muted});
+    PlayCell(1);
+    PlayCell(5);
+    const int32_t previousFooter = footerIndex;
+    ClearPlayedCues();
+    const int64_t start = VirtualNow();
+    NewGame();
+    for (int cell = 1; cell <= 9; ++cell) EXPECT_EQ(board.cells[cell], "") << cell;
+    EXPECT_EQ(flags.currentPlayer, 1);
+    EXPECT_NE(footerIndex, previousFooter);
+    EXPECT_EQ(CuesSince(start), c.cues);
+    EXPECT_EQ(VirtualNow() - start, c.elapsed);
+    EXPECT_EQ(PixelAt(52, 91), 13);   // the X in cell 1 is gone
+    EXPECT_EQ(PixelAt(162, 100), 1);  // the grid is back
+    EXPECT_EQ(TextAt(7, 60, 70), "Your turn X");
+    EXPECT_EQ(TextAt(8, 60, 70), "Player 1 Me");
+  }
 }
 
-TEST_F(PlayTest, GoMidGameClearsTheBoardAndStartsAgain) {
-  PlayCell(1);
-  PlayCell(5);
-  const int32_t previousFooter = footerIndex;
-  ClearPlayedCues();
-  const int64_t start = VirtualNow();
-  NewGame();
-  for (int cell = 1; cell <= 9; ++cell) EXPECT_EQ(board.cells[cell], "") << cell;
-  EXPECT_EQ(flags.currentPlayer, 1);
-  EXPECT_NE(footerIndex, previousFooter);
-  EXPECT_EQ(CuesSince(start), (std::vector<std::pair<std::string, int64_t>>{{"go", 0}}));
-  // go 200 ms, the footer's 100 ms, then 100 ms more.
-  EXPECT_EQ(VirtualNow() - start, 400);
-  EXPECT_EQ(PixelAt(52, 91), 13);   // the X in cell 1 is gone
-  EXPECT_EQ(PixelAt(162, 100), 1);  // the grid is back
-  EXPECT_EQ(TextAt(7, 60, 70), "Your turn X");
-  EXPECT_EQ(TextAt(8, 60, 70), "Player 1 Me");
-}
-
-TEST_F(PlayTest, MutedNewGamePlaysNoGo) {
-  settings.muted = 5;
-  const int64_t start = VirtualNow();
-  NewGame();
-  EXPECT_TRUE(PlayedCues().empty());
-  EXPECT_EQ(VirtualNow() - start, 200);
-}
-
-TEST_F(PlayTest, TheGameEndAfter32000EndsTheProgram) {
-  settings.player1Role = settings.player2Role = "Computer";
-  settings.muted = 5;
+TEST(GameEnd, TheGameEndAfter32000EndsTheProgram) {
+  StartGame({.player1Role = "Computer", .player2Role = "Computer", .muted = 5});
   // The count is the game's own: start just before the end instead of
   // playing 31998 games first.
   gameEnd.finishedGames = 31998;

@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "platform/font.h"
 #include "platform/screen_buffer.h"
+#include "platform/screen_services.h"
 
 void ResetProgram() {
   HeadlessReset();
@@ -15,10 +16,30 @@ int RunProgramUntil(int64_t until) {
   return RunHeadless(StartUp);
 }
 
+void StartGame(const GameSetup& setup) {
+  ResetProgram();
+  ASSERT_EQ(RunProgramUntil(kFirstPass + 1), -1);
+  StopAt(0);
+  settings.player1Role = setup.player1Role;
+  settings.player2Role = setup.player2Role;
+  settings.player1Mark = setup.player1Mark;
+  settings.player2Mark = settings.player1Mark == "X" ? "O" : "X";
+  settings.player1Level = setup.player1Level;
+  settings.player2Level = setup.player2Level;
+  settings.muted = setup.muted;
+}
+
 std::vector<std::string> CueNames() {
   std::vector<std::string> names;
   for (const PlayedCue& cue : PlayedCues()) names.push_back(CueName(cue.path));
   return names;
+}
+
+std::vector<uint8_t> ScreenPixels() {
+  std::vector<uint8_t> pixels(kScreenWidth * kScreenHeight);
+  Palette palette;
+  CopyScreen(pixels.data(), palette);
+  return pixels;
 }
 
 namespace {

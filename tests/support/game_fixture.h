@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "game/game_state.h"
 #include "platform/headless/headless.h"
 
 // Every module's state to its start values and the headless backend reset.
@@ -16,8 +18,29 @@ void ResetProgram();
 // (the program is then inside its main loop); returns the RunHeadless result.
 int RunProgramUntil(int64_t until);
 
+// Start-up's pauses (three of 20 ms placing the window, the footer's 100 ms)
+// are over at this virtual time, and the first pass of the main loop begins.
+inline constexpr int64_t kFirstPass = 160;
+
+// The settings a game is started with; the defaults are the first screen's.
+struct GameSetup {
+  const char* player1Role = "Me";
+  const char* player2Role = "Computer";
+  const char* player1Mark = "X";  // Player 2 has the other one
+  int32_t player1Level = kComfy, player2Level = kComfy;
+  int32_t muted = 0;
+};
+
+// The program reset and run from its start into the first pass of its main
+// loop, with no stop time left and `setup` stored in the settings (the
+// buttons keep showing the first screen's choices). No cue has played yet.
+void StartGame(const GameSetup& setup = {});
+
 // The names of the cues played so far ("click", "go", ...), in order.
 std::vector<std::string> CueNames();
+
+// The screen's pixels, row by row.
+std::vector<uint8_t> ScreenPixels();
 
 // The text shown in text row `row` from column `first` to `last`, read back
 // from the screen's pixels by matching each cell against the font.

@@ -14,20 +14,9 @@
 
 namespace {
 
-class SelectionTest : public GameTest {
+class SelectionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    ASSERT_EQ(RunProgramUntil(161), -1);
-    StopAt(0);
-  }
-
-  static std::vector<uint8_t> Screen() {
-    std::vector<uint8_t> pixels(kScreenWidth * kScreenHeight);
-    Palette palette;
-    CopyScreen(pixels.data(), palette);
-    return pixels;
-  }
+  void SetUp() override { StartGame(); }
 
   // A button's face just inside its frame: 15 selected, 14 normal.
   static bool Selected(const Button& b) { return PixelAt(b.rect.x1 + 1, b.rect.y1 + 1) == 15; }
@@ -48,7 +37,7 @@ class SelectionTest : public GameTest {
 };
 
 TEST_F(SelectionTest, RoleSelectsOneButtonAndLeavesTheOtherPlayerAlone) {
-  const auto before = Screen();
+  const auto before = ScreenPixels();
   for (const char* role : {"You", "Computer", "Me"}) {
     SCOPED_TRACE(role);
     SelectRole(1, role);
@@ -61,7 +50,7 @@ TEST_F(SelectionTest, RoleSelectsOneButtonAndLeavesTheOtherPlayerAlone) {
   }
   EXPECT_EQ(settings.player2Role, "Computer");
   // Back at the start's choice: the screen is as it was.
-  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(ScreenPixels(), before);
 }
 
 TEST_F(SelectionTest, MarksAreAlwaysOneXAndOneOInDifferentBoxes) {
@@ -94,11 +83,11 @@ TEST_F(SelectionTest, LevelSetsBothRowsAndPausesHalfASecond) {
 }
 
 TEST_F(SelectionTest, ReselectingTheCurrentChoiceRedrawsTheSamePicture) {
-  const auto before = Screen();
+  const auto before = ScreenPixels();
   SelectRole(2, "Computer");
   SelectMarks("X");
   SelectLevel(kComfy);
-  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(ScreenPixels(), before);
 }
 
 }  // namespace
