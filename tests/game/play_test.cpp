@@ -2,6 +2,11 @@
 // through the main loop and the game's procedures on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <compare>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,7 @@
 #include "game/outcome.h"
 #include "platform/program_end.h"
 #include "platform/screen_buffer.h"
+#include "platform/screen_services.h"
 #include "support/game_fixture.h"
 #include "ui/footer.h"
 
@@ -242,45 +248,107 @@ TEST(DetectOutcome, FindsFullBoardsAndLinesInTheirOrder) {
   }
 }
 
-// The three strokes of each line: middle in 14, the outer two in 2.
-struct StrokeCase {
-  int line;
-  int middle[4], outer1[4], outer2[4];
+struct Point {
+  int x, y;
+  auto operator<=>(const Point&) const = default;
 };
-const StrokeCase kStrokeCases[] = {
-    {1, {42, 137, 414, 137}, {42, 139, 414, 139}, {42, 135, 414, 135}},
-    {2, {42, 267, 414, 267}, {42, 269, 414, 269}, {42, 265, 414, 265}},
-    {3, {42, 397, 414, 397}, {42, 399, 414, 399}, {42, 395, 414, 395}},
-    {4, {98, 81, 98, 453}, {96, 81, 96, 453}, {100, 81, 100, 453}},
-    {5, {228, 81, 228, 453}, {226, 81, 226, 453}, {230, 81, 230, 453}},
-    {6, {358, 81, 358, 453}, {356, 81, 356, 453}, {360, 81, 360, 453}},
-    {7, {42, 81, 414, 453}, {44, 81, 416, 453}, {40, 81, 412, 453}},
-    {8, {42, 453, 414, 81}, {44, 453, 416, 81}, {40, 453, 412, 81}},
-};
+
+// The cell whose square between the grid bars holds the pixel, 0 for the bars
+// (x 161-163 and 291-293, y 201-203 and 331-333).
+int CellAt(Point p) {
+  const auto third = [](int v, int firstBar, int secondBar) {
+    if (v < firstBar) return 1;
+    if (v > firstBar + 2 && v < secondBar) return 2;
+    return v > secondBar + 2 ? 3 : 0;
+  };
+  const int column = third(p.x, 161, 291), row = third(p.y, 201, 331);
+  return column != 0 && row != 0 ? 3 * (row - 1) + column : 0;
+}
+
+// The pixels that changed to `colour` since `before` was copied.
+std::vector<Point> NewPixels(const std::vector<uint8_t>& before, int colour) {
+  std::vector<Point> pixels;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const uint8_t now = PixelAt(x, y);
+      if (now == colour && now != before[y * kScreenWidth + x]) pixels.push_back({x, y});
+    }
+  }
+  return pixels;
+}
+
+// The line is struck through its three cells and no other: a straight
+// one-pixel stroke in colour 14 with a parallel one in colour 2 on either
+// side, 2 pixels away, all inside the board.
+void ExpectStruckThrough(const LineCells& cells, const std::vector<uint8_t>& before) {
+  const std::vector<Point> middle = NewPixels(before, 14);
+  const std::vector<Point> outer = NewPixels(before, 2);
+  ASSERT_FALSE(middle.empty());
+
+  // Measured along the stroke's longer extent; a diagonal counts as tall.
+  const auto [left, right] = std::ranges::minmax(middle, {}, &Point::x);
+  const auto [top, bottom] = std::ranges::minmax(middle, {}, &Point::y);
+  const bool alongX = right.x - left.x > bottom.y - top.y;
+  std::map<int, int> across;  // position along the stroke -> position across
+  for (const Point& p : middle) {
+    ASSERT_TRUE(across.emplace(alongX ? p.x : p.y, alongX ? p.y : p.x).second)
+        << "two pixels side by side at " << p.x << ", " << p.y;
+  }
+  const auto [first, firstAcross] = *across.begin();
+  const auto [last, lastAcross] = *across.rbegin();
+  ASSERT_EQ(across.size(), static_cast<size_t>(last - first + 1)) << "a gap in the stroke";
+  // Level along a row, upright along a column, at 45 degrees along a diagonal:
+  // the ends lie apart in x and y as the end cells do in columns and rows.
+  const int columns = (cells[2] - 1) % 3 - (cells[0] - 1) % 3;
+  const int rows = (cells[2] - 1) / 3 - (cells[0] - 1) / 3;
+  const int dx = alongX ? last - first : lastAcross - firstAcross;
+  const int dy = alongX ? lastAcross - firstAcross : last - first;
+  EXPECT_EQ(dx * rows, dy * columns) << "the stroke is slanted";
+  std::set<Point> expectedOuter;
+  for (const auto& [along, at] : across) {
+    const double straight =
+        firstAcross + (lastAcross - firstAcross) * double(along - first) / (last - first);
+    EXPECT_LE(std::abs(at - straight), 0.5) << "bent at " << along;
+    for (int side : {-2, 2}) {
+      expectedOuter.insert(alongX ? Point{along, at + side} : Point{at + side, along});
+    }
+  }
+  EXPECT_EQ(std::set<Point>(outer.begin(), outer.end()), expectedOuter);
+
+  std::set<int> struck;
+  for (const std::vector<Point>* stroke : {&middle, &outer}) {
+    for (const Point& p : *stroke) {
+      EXPECT_TRUE(p.x >= 4 && p.x <= 447 && p.y >= 80 && p.y <= 455) << p.x << ", " << p.y;
+      if (const int cell = CellAt(p)) struck.insert(cell);
+    }
+  }
+  EXPECT_EQ(struck, std::set<int>(cells.begin(), cells.end()));
+  // Right across each cell: the squares are 120 to 127 pixels wide.
+  for (int cell : cells) {
+    const auto inCell = std::ranges::count_if(middle, [&](Point p) { return CellAt(p) == cell; });
+    EXPECT_GE(inCell, 100) << "cell " << cell;
+  }
+}
 
 TEST(GameEnd, EveryLineOfEitherMarkIsStruckAndAnnounced) {
   StartGame();
-  for (const StrokeCase& c : kStrokeCases) {
+  for (int line = 1; line <= 8; ++line) {
     for (const char* mark : {"X", "O"}) {
-      SCOPED_TRACE("line " + std::to_string(c.line) + " of " + mark);
+      SCOPED_TRACE("line " + std::to_string(line) + " of " + mark);
       NewGame();
-      const LineCells& cells = kLines[c.line];
+      const LineCells& cells = kLines[line];
       board.cells[cells[0]] = board.cells[cells[1]] = mark;
       settings.player2Role = "You";  // no reply while the line is set up
       flags.currentPlayer = std::string(mark) == "X" ? 1 : 2;
       PlayCell(cells[2]);
       settings.player2Role = "Computer";
       ASSERT_EQ(flags.gameOver, 1);
+      const std::vector<uint8_t> before = ScreenPixels();
       ClearPlayedCues();
       MainLoopPass();
 
-      EXPECT_EQ(flags.winningLine, c.line);
-      for (const int* s : {c.middle, c.outer1, c.outer2}) {
-        const int colour = s == c.middle ? 14 : 2;
-        EXPECT_EQ(PixelAt(s[0], s[1]), colour);
-        EXPECT_EQ(PixelAt(s[2], s[3]), colour);
-        EXPECT_EQ(PixelAt((s[0] + s[2]) / 2, (s[1] + s[3]) / 2), colour);
-      }
+      EXPECT_EQ(flags.winningLine, line);
+      ExpectStruckThrough(cells, before);
       const bool x = std::string(mark) == "X";
       EXPECT_EQ(gameEnd.resultText, x ? "Me          Player1  X" : "Computer    Player2  O");
       EXPECT_EQ(CueNames(), std::vector<std::string>{x ? "winner" : "unwin"});
