@@ -3,6 +3,7 @@
 
 #include "platform/cp437.h"
 #include "platform/input_state.h"
+#include "platform/key_codes.h"
 #include "platform/screen_services.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_x11.h"
