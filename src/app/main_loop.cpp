@@ -14,9 +14,6 @@
 
 namespace {
 
-const std::string kEscapeText(1, char(27));
-const std::string kCloseText{char(255), char(107)};
-
 void MoveWindowTo(const WindowPosition& position) {
   SetWindowPosition(position.x, position.y);
 }
@@ -104,7 +101,7 @@ void MainLoopPass() {
   loop.mouseY = 0;
 
   loop.keyText = ReadKey();
-  if (loop.keyText == kEscapeText || loop.keyText == kCloseText) EndProgram(0);
+  if (loop.keyText == KeyText(kEscapeCode) || loop.keyText == KeyText(kCloseCode)) EndProgram(0);
   if (loop.keyText == "M" || loop.keyText == "m") {
     if (settings.muted == 5) {
       settings.muted = 0;

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr char kSeparators[] = "\\/";
-
 std::string ExecutablePath() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -29,44 +27,28 @@ std::string ExecutablePath() {
   return utf8;
 }
 
-// "C:\noughtcross.exe" lies in the root "C:\".
-std::size_t RootLength(const std::string& path, std::size_t separator) {
-  return separator == 2 && path[1] == ':' ? 3 : separator == 0 ? 1 : 0;
-}
-
 }  // namespace
-#else
-#include <unistd.h>
-
-namespace {
-
-constexpr char kSeparators[] = "/";
-
-std::string ExecutablePath() {
-  std::string path(4096, '\0');
-  for (;;) {
-    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-    if (length < 0) return {};
-    if (static_cast<std::size_t>(length) < path.size()) {
-      path.resize(static_cast<std::size_t>(length));
-      return path;
-    }
-    path.resize(path.size() * 2);  // the link may have been cut: try a bigger buffer
-  }
-}
-
-std::size_t RootLength(const std::string&, std::size_t separator) {
-  return separator == 0 ? 1 : 0;
-}
-
-}  // namespace
-#endif
 
 std::string ExecutableDirectory() {
   const std::string path = ExecutablePath();
-  const auto separator = path.find_last_of(kSeparators);
+  const auto separator = path.find_last_of("\\/");
   if (separator == std::string::npos) return ".";
-  // Only the root keeps its separator.
-  const std::size_t root = RootLength(path, separator);
-  return path.substr(0, root > 0 ? root : separator);
+  // Only a root keeps its separator: "C:\noughtcross.exe" lies in "C:\".
+  const bool driveRoot = separator == 2 && path[1] == ':';
+  if (driveRoot || separator == 0) return path.substr(0, separator + 1);
+  return path.substr(0, separator);
 }
+#else
+#include <filesystem>
+#include <system_error>
+
+// /proc/self/exe links to the file that runs, so a program started through a
+// link (as an installed game is, from the games folder) finds the folder of
+// the real file, where its cues lie.
+std::string ExecutableDirectory() {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || !path.has_parent_path()) return ".";
+  return path.parent_path().string();
+}
+#endif

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/key_codes.h"
 #include "platform/screen_services.h"
 
 namespace {
@@ -109,6 +110,5 @@ std::string ReadKey() {
     code = input.queue[input.head];
     input.head = (input.head + 1) % kQueueSlots;
   }
-  if (code >= 0 && code < 256) return std::string(1, static_cast<char>(code));
-  return std::string{static_cast<char>(255), static_cast<char>((code >> 8) & 0xFF)};
+  return KeyText(code);
 }

@@ -4,16 +4,10 @@
 
 #include <cstdint>
 
-// Extended key codes: low byte 255, high byte the second character.
-inline constexpr int ExtendedKey(int second) {
-  return 255 | (second << 8);
-}
-inline constexpr int kEscapeCode = 27;
-inline constexpr int kCloseCode = ExtendedKey(107);
-
 void ResetInputState();
 
-// Queues one code (keeping the newest 15) and sets the key-arrival flag.
+// Queues one key code (platform/key_codes.h), keeping the newest 15, and sets
+// the key-arrival flag.
 void QueueKeyCode(int code);
 
 // Pointer, in client-area pixels. Buttons are bits: 0 left, 1 right,

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/key_codes.h"
+
 inline constexpr int kScreenWidth = 642;
 inline constexpr int kScreenHeight = 482;
 
@@ -41,6 +43,7 @@ std::string ExecutableDirectory();
 // Input: mouseStatus 0 when the values are valid, 1 (and -1 everywhere) when
 // the window is not active or the pointer is outside it.
 int ReadMouse(int32_t& x, int32_t& y, int32_t& wheel, int32_t& buttons);
+// The oldest waiting key as its KeyText, "" when none waits.
 std::string ReadKey();
 
 // Random numbers.

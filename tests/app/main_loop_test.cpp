@@ -198,7 +198,7 @@ TEST(MainLoopMute, KeyDuringTheUnmutePauseCutsItShort) {
 }
 
 TEST(MainLoopKeys, EscapeCloseAndQuitEndWithStatusZero) {
-  const std::pair<const char*, int> keys[] = {{"Escape", 27}, {"close", 255 | (107 << 8)}};
+  const std::pair<const char*, int> keys[] = {{"Escape", kEscapeCode}, {"close", kCloseCode}};
   for (const auto& [name, code] : keys) {
     ResetProgram();
     ScheduleKey(200, code);
@@ -213,7 +213,7 @@ TEST(MainLoopKeys, OtherKeysChangeNothing) {
   StartGame();
   const std::vector<uint8_t> before = ScreenPixels();
   for (int i = 0; i < 1000; ++i) PressKeyNow("xq k"[i % 4]);
-  for (int code : {255 | (72 << 8), 255 | (59 << 8), 13}) PressKeyNow(code);
+  for (int code : {ExtendedKey(72), ExtendedKey(59), 13}) PressKeyNow(code);
   for (int pass = 0; pass < 20; ++pass) ASSERT_FALSE(PassEnds());
   EXPECT_EQ(ScreenPixels(), before);
   EXPECT_EQ(settings.muted, 0);

@@ -4,6 +4,7 @@
 
 #include "platform/backend_hooks.h"
 #include "platform/input_state.h"
+#include "platform/key_codes.h"
 #include "platform_test.h"
 
 namespace {
@@ -106,7 +107,7 @@ TEST_F(HeadlessTest, AGameEndsOnAScheduledEscape) {
   ScheduleKey(1234, kEscapeCode);
   EXPECT_EQ(RunHeadless([] {
               for (;;) {
-                if (ReadKey() == "\x1b") EndProgram(0);
+                if (ReadKey() == KeyText(kEscapeCode)) EndProgram(0);
                 Pause(20);
               }
             }),
@@ -188,7 +189,7 @@ TEST_F(HeadlessTest, ManyGamesRunFast) {
                PrintText("Cat's Game", false);
                PlaySoundFile("/x/go.wav");
                for (;;) {
-                 if (ReadKey() == "\x1b") EndProgram(0);
+                 if (ReadKey() == KeyText(kEscapeCode)) EndProgram(0);
                  Pause(20);
                }
              }) == 0;

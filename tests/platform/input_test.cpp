@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/input_state.h"
+#include "platform/key_codes.h"
 #include "platform_test.h"
 
 namespace {
@@ -49,12 +50,9 @@ TEST_F(InputTest, CodesBecomeOneOrTwoCharacters) {
     std::string expected;
   };
   const Case cases[] = {
-      {27, "\x1b"},
-      {'M', "M"},
-      {0, std::string(1, '\0')},
-      {255, "\xFF"},
-      {kCloseCode, "\xFFk"},
-      {ExtendedKey(72), "\xFFH"},
+      {kEscapeCode, "\x1b"},        {'M', "M"},
+      {0, std::string(1, '\0')},    {255, "\xFF"},
+      {kCloseCode, "\xFFk"},        {ExtendedKey(72), "\xFFH"},
       {ExtendedKey(1), "\xFF\x01"},
   };
   for (const Case& c : cases) {

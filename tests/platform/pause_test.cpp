@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/input_state.h"
+#include "platform/key_codes.h"
 #include "platform_test.h"
 
 namespace {
@@ -61,10 +61,10 @@ TEST_F(PauseTest, AKeyReadBeforeThePauseDoesNotCutIt) {
 }
 
 TEST_F(PauseTest, AKeyThatEndsAPauseStaysQueued) {
-  ScheduleKey(120, 27);
+  ScheduleKey(120, kEscapeCode);
   Pause(500);
   EXPECT_EQ(VirtualNow(), 150);
-  EXPECT_EQ(ReadKey(), "\x1b");
+  EXPECT_EQ(ReadKey(), KeyText(kEscapeCode));
 }
 
 TEST_F(PauseTest, EachTestClearsTheFlag) {

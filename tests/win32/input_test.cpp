@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/input_state.h"
+#include "platform/key_codes.h"
 #include "platform/screen_services.h"
 #include "platform/win32/win32_backend.h"
 
@@ -30,7 +31,7 @@ TEST_F(Win32InputTest, KeysBecomeTheGamesCodes) {
     WPARAM wParam;
     std::string expected;
   } cases[] = {
-      {"Escape", WM_CHAR, 27, "\x1b"},
+      {"Escape", WM_CHAR, 27, KeyText(kEscapeCode)},
       {"m", WM_CHAR, 'm', "m"},
       {"M", WM_CHAR, 'M', "M"},
       {"Enter", WM_CHAR, 13, "\r"},

@@ -1,10 +1,11 @@
 // Window, pointer and keyboard events into the shared input state.
 #include <SDL_syswm.h>
 
-#include "platform/cp437.h"
 #include "platform/input_state.h"
+#include "platform/key_codes.h"
 #include "platform/screen_services.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_x11.h"
 
 namespace {
@@ -89,28 +90,6 @@ void HandleX11Event(const XEvent& event) {
   }
 }
 
-// Decodes one UTF-8 character at `text`, advancing it; U+FFFD when malformed.
-char32_t NextCharacter(const char*& text) {
-  const auto lead = static_cast<unsigned char>(*text++);
-  int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-  if (extra < 0) return 0xFFFD;
-  char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-  for (; extra > 0; --extra) {
-    const auto next = static_cast<unsigned char>(*text);
-    if ((next & 0xC0) != 0x80) return 0xFFFD;
-    c = (c << 6) | (next & 0x3F);
-    ++text;
-  }
-  return c;
-}
-
-void QueueText(const char* text) {
-  while (*text != '\0') {
-    const int code = UnicodeToCp437(NextCharacter(text));
-    if (code >= 0) QueueKeyCode(code);
-  }
-}
-
 // Keys that give no text: Escape, Enter, Backspace, Tab and the extended keys.
 void QueueKey(const SDL_Keysym& key) {
   switch (key.sym) {
@@ -189,7 +168,7 @@ void HandleInputEvent(const SDL_Event& event) {
       AddWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
       break;
     case SDL_TEXTINPUT:
-      QueueText(event.text.text);
+      for (const int code : Utf8ToCp437(event.text.text)) QueueKeyCode(code);
       break;
     case SDL_KEYDOWN:
       QueueKey(event.key.keysym);

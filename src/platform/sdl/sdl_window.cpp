@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/cp437.h"
 #include "platform/input_state.h"
 #include "platform/screen_buffer.h"
 #include "platform/screen_services.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_window_icon.h"
 #include "platform/sdl/sdl_x11.h"
 
@@ -28,30 +28,6 @@ struct WindowState {
   SDL_Cursor* cursor = nullptr;
 };
 WindowState gameWindow;
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// Titles are bytes of code page 437, like every text of the game; the window
-// system wants UTF-8.
-std::string TitleInUtf8(const std::string& text) {
-  std::string utf8;
-  for (size_t i = 0; i < text.size() && i < kMaxTitleLength; ++i) {
-    const char32_t c = kCp437ToUnicode[static_cast<unsigned char>(text[i])];
-    if (c != 0) AppendUtf8(utf8, c);
-  }
-  return utf8;
-}
 
 // A fixed size alone leaves some window managers showing a maximise button
 // that does nothing; the Motif hints ask for a frame with a title, a window
@@ -149,8 +125,10 @@ void CloseWindow() {
   gameWindow.cursor = nullptr;
 }
 
+// Titles are bytes of code page 437, like every text of the game; the window
+// system wants UTF-8.
 void SetWindowTitle(const std::string& text) {
-  gameWindow.title = TitleInUtf8(text);
+  gameWindow.title = Cp437ToUtf8(text.substr(0, kMaxTitleLength));
   if (!gameWindow.opened) return;
   RunOnMainThread([] {
     if (gameWindow.window != nullptr)

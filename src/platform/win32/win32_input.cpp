@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/input_state.h"
+#include "platform/key_codes.h"
 #include "platform/screen_services.h"
 #include "platform/win32/win32_backend.h"
 
@@ -67,7 +68,7 @@ void ReleaseButtons() {
 // and characters outside the basic plane are not keys of the game's.
 void QueueCharacter(WPARAM unit) {
   switch (unit) {
-    case 27:
+    case kEscapeCode:
     case 13:
     case 8:
     case 9:

@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "platform/input_state.h"
+#include "platform/key_codes.h"
 #include "platform/screen_buffer.h"
 #include "platform/screen_services.h"
 #include "platform/win32/win32_backend.h"
