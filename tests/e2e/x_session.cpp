@@ -114,14 +114,14 @@ WindowManager::WindowManager(const std::string& displayName) {
   char home[] = "/tmp/noughtcross-e2e-wm-XXXXXX";
   if (mkdtemp(home) == nullptr) return;
   home_ = home;
-  // No wallpaper: setting one would pop up a message window, centred over the
-  // game's, where no wallpaper setter is installed. The overlay alone loses a
-  // race with the default style now and then, so a setter that does nothing
+  // No wallpaper: fluxbox's wallpaper helper, finding no setter it accepts,
+  // pops up a message window centred over the game's. The overlay alone loses
+  // a race with the default style now and then, so a helper that does nothing
   // comes first on fluxbox's path.
   mkdir((home_ + "/.fluxbox").c_str(), 0700);
   std::ofstream(home_ + "/.fluxbox/overlay") << "background: none\n";
   mkdir((home_ + "/bin").c_str(), 0700);
-  const std::string setter = home_ + "/bin/Esetroot";
+  const std::string setter = home_ + "/bin/fbsetbg";
   std::ofstream(setter) << "#!/bin/sh\n";
   chmod(setter.c_str(), 0755);
   pid_ = fork();
