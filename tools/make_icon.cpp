@@ -12,21 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "app/game_palette.h"
 #include "platform/screen_buffer.h"
 #include "platform/screen_services.h"
 #include "platform/window_icon.h"
 #include "png_encoder.h"
-#include "ui/layout.h"
+#include "ui/colours.h"
 
 namespace {
 
 constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
-// The game's colours for the board, its bars and the marks.
-constexpr int kBoardColour = 13;
-constexpr int kBarColour = 1;
-constexpr int kMarkColour = 15;
 // Not a colour the game sets: pixels left in it are transparent.
 constexpr int kTransparent = 255;
 
@@ -67,7 +62,7 @@ void DrawIcon(int size) {
   const int bar = std::max(1, size / 40);
 
   const int left = margin, right = size - 1 - margin;
-  FillBox(left, left, right, right, kBoardColour);
+  FillBox(left, left, right, right, kBackgroundColour);
   for (int i = 0; i < frame; ++i) DrawBox(left + i, left + i, right - i, right - i, kFrameColour);
 
   const int inner = right - left + 1 - 2 * frame;
@@ -75,8 +70,8 @@ void DrawIcon(int size) {
   const int origin = left + frame + (inner - 3 * cell - 2 * bar) / 2;
   for (int i = 1; i <= 2; ++i) {
     const int at = origin + i * cell + (i - 1) * bar;
-    FillBox(at, left + frame, at + bar - 1, right - frame, kBarColour);
-    FillBox(left + frame, at, right - frame, at + bar - 1, kBarColour);
+    FillBox(at, left + frame, at + bar - 1, right - frame, kGridColour);
+    FillBox(left + frame, at, right - frame, at + bar - 1, kGridColour);
   }
 
   const int inset = cell / 10;

@@ -11,8 +11,9 @@ struct Stroke {
   int x1, y1, x2, y2;
 };
 
-// Each line is three strokes 2 pixels apart: the middle one in colour 14,
-// then the two outer ones in colour 2. Indexed by winning line 1..8.
+// Each line is three strokes 2 pixels apart: the middle one in the winning
+// line's colour, then the two outer ones in its edge colour. Indexed by
+// winning line 1..8.
 constexpr Stroke kStrokes[9][3] = {
     {},
     {{42, 137, 414, 137}, {42, 139, 414, 139}, {42, 135, 414, 135}},
@@ -57,7 +58,7 @@ void BuildWinText() {
   for (const Case& c : cases) {
     if (c.mark != c.markText || flags.winnerMark != c.winnerMark) continue;
     gameEnd.resultText = PaddedTo(Trimmed(c.role).substr(0, 10), 12) + c.tag;
-    if (settings.muted == 0)
+    if (settings.muted == kSoundOn)
       PlayCue(gameEnd.resultText.starts_with("Computer") ? kUnwinCue : kWinnerCue);
     Pause(200);
     return;
@@ -69,9 +70,10 @@ void BuildWinText() {
 void DrawWinningLine() {
   if (flags.winningLine < 1 || flags.winningLine > 8) return;
   const Stroke(&strokes)[3] = kStrokes[flags.winningLine];
-  DrawLine(strokes[0].x1, strokes[0].y1, strokes[0].x2, strokes[0].y2, 14);
-  for (int i = 1; i < 3; ++i)
-    DrawLine(strokes[i].x1, strokes[i].y1, strokes[i].x2, strokes[i].y2, 2);
+  DrawLine(strokes[0].x1, strokes[0].y1, strokes[0].x2, strokes[0].y2, kWinningLineColour);
+  for (int i = 1; i < 3; ++i) {
+    DrawLine(strokes[i].x1, strokes[i].y1, strokes[i].x2, strokes[i].y2, kWinningLineEdgeColour);
+  }
 }
 
 void ShowGameEnd() {
@@ -79,7 +81,7 @@ void ShowGameEnd() {
   DrawWinningLine();
   if (flags.winningLine == 0 && flags.winnerMark == 0) {
     gameEnd.resultText = "Cat's Game  ";
-    if (settings.muted == 0) PlayCue(kCatsGameCue);
+    if (settings.muted == kSoundOn) PlayCue(kCatsGameCue);
     Pause(200);
   }
   BuildWinText();
@@ -87,16 +89,16 @@ void ShowGameEnd() {
   gameEnd.finishedGames += 1;
   if (gameEnd.finishedGames > kMaxFinishedGames) EndProgram(0);
 
-  SetTextColour(13, 15);
+  SetTextColour(kHintTextColour, kBoxColour);
   ClearHintBox();
-  PrintAt(7, 60, "Game Over", true);
+  PrintAt(kHintTopLine, "Game Over", true);
   const std::string& result = gameEnd.resultText;
   if (result.substr(0, 10) == "Cat's Game") {
-    PrintAt(8, 60, result.substr(0, 10), true);
+    PrintAt(kHintBottomLine, result.substr(0, 10), true);
   } else {
-    PrintAt(8, 60, result.substr(0, 10));
+    PrintAt(kHintBottomLine, result.substr(0, 10));
     PrintText(" WINNER", true);
-    PrintAt(7, 72, result.size() >= 2 ? result.substr(result.size() - 2) : result, true);
+    PrintAt(kWinnerMarkCell, result.size() >= 2 ? result.substr(result.size() - 2) : result, true);
   }
   flags.gameFinished = 1;
 }

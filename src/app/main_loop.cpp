@@ -18,67 +18,64 @@ void MoveWindowTo(const WindowPosition& position) {
   SetWindowPosition(position.x, position.y);
 }
 
-// A clickable region in text cells (rows and columns) or in pixels (y and x),
-// bounds inclusive.
+// What a click on each region does, looked up from the screen's places.
 struct HitRegion {
-  bool inPixels;
-  int top, bottom, left, right;
+  ClickArea area;
   void (*action)();
 };
 
+constexpr const PlayerButtons& kPlayer1 = kPlayerButtons[0];
+constexpr const PlayerButtons& kPlayer2 = kPlayerButtons[1];
+
 // Quit and Mute are tested before these, in this order.
-const HitRegion kRegions[] = {
-    {true, 413, 432, 469, 490, [] { NewGame(); }},
-    {true, 14, 19, 15, 20, [] { MoveWindowTo(startup.startPosition); }},
-    {true, 22, 27, 23, 28, [] { MoveWindowTo(startup.bottomRightPosition); }},
-    {true, 6, 11, 7, 12, [] { MoveWindowTo(startup.topLeftPosition); }},
-    {true, 22, 27, 7, 12, [] { MoveWindowTo(startup.bottomLeftPosition); }},
-    {true, 6, 11, 23, 28, [] { MoveWindowTo(startup.topRightPosition); }},
-    {false, 16, 16, 59, 63, [] { SelectLevel(kEazy); }},
-    {false, 16, 16, 65, 70, [] { SelectLevel(kComfy); }},
-    {false, 16, 16, 72, 76, [] { SelectLevel(kHard); }},
-    {false, 24, 24, 59, 63, [] { SelectLevel(kEazy); }},
-    {false, 24, 24, 65, 70, [] { SelectLevel(kComfy); }},
-    {false, 24, 24, 72, 76, [] { SelectLevel(kHard); }},
-    {false, 7, 12, 6, 20, [] { PlayCell(1); }},
-    {false, 7, 12, 22, 36, [] { PlayCell(2); }},
-    {false, 7, 12, 38, 52, [] { PlayCell(3); }},
-    {false, 14, 20, 6, 20, [] { PlayCell(4); }},
-    {false, 14, 20, 22, 36, [] { PlayCell(5); }},
-    {false, 14, 20, 38, 52, [] { PlayCell(6); }},
-    {false, 22, 28, 6, 20, [] { PlayCell(7); }},
-    {false, 22, 28, 22, 36, [] { PlayCell(8); }},
-    {false, 22, 28, 38, 52, [] { PlayCell(9); }},
+constexpr HitRegion kRegions[] = {
+    {kGoButton.click, [] { NewGame(); }},
+    {kPicker.centre.click, [] { MoveWindowTo(startup.startPosition); }},
+    {kPicker.bottomRight.click, [] { MoveWindowTo(startup.bottomRightPosition); }},
+    {kPicker.topLeft.click, [] { MoveWindowTo(startup.topLeftPosition); }},
+    {kPicker.bottomLeft.click, [] { MoveWindowTo(startup.bottomLeftPosition); }},
+    {kPicker.topRight.click, [] { MoveWindowTo(startup.topRightPosition); }},
+    {kPlayer1.eazy.click, [] { SelectLevel(kEazy); }},
+    {kPlayer1.comfy.click, [] { SelectLevel(kComfy); }},
+    {kPlayer1.hard.click, [] { SelectLevel(kHard); }},
+    {kPlayer2.eazy.click, [] { SelectLevel(kEazy); }},
+    {kPlayer2.comfy.click, [] { SelectLevel(kComfy); }},
+    {kPlayer2.hard.click, [] { SelectLevel(kHard); }},
+    {kCellClickAreas[1], [] { PlayCell(1); }},
+    {kCellClickAreas[2], [] { PlayCell(2); }},
+    {kCellClickAreas[3], [] { PlayCell(3); }},
+    {kCellClickAreas[4], [] { PlayCell(4); }},
+    {kCellClickAreas[5], [] { PlayCell(5); }},
+    {kCellClickAreas[6], [] { PlayCell(6); }},
+    {kCellClickAreas[7], [] { PlayCell(7); }},
+    {kCellClickAreas[8], [] { PlayCell(8); }},
+    {kCellClickAreas[9], [] { PlayCell(9); }},
     // Player 1's X and Player 2's O both give Player 1 the X.
-    {false, 14, 14, 63, 66, [] { SelectMarks("X"); }},
-    {false, 22, 22, 69, 72, [] { SelectMarks("X"); }},
-    {false, 14, 14, 69, 72, [] { SelectMarks("O"); }},
-    {false, 22, 22, 63, 66, [] { SelectMarks("O"); }},
-    {false, 12, 12, 59, 61, [] { SelectRole(1, "Me"); }},
-    {false, 12, 12, 63, 66, [] { SelectRole(1, "You"); }},
-    {false, 12, 12, 69, 76, [] { SelectRole(1, "Computer"); }},
-    {false, 20, 20, 59, 61, [] { SelectRole(2, "Me"); }},
-    {false, 20, 20, 63, 66, [] { SelectRole(2, "You"); }},
-    {false, 20, 20, 69, 76, [] { SelectRole(2, "Computer"); }},
+    {kPlayer1.x.click, [] { SelectMarks("X"); }},
+    {kPlayer2.o.click, [] { SelectMarks("X"); }},
+    {kPlayer1.o.click, [] { SelectMarks("O"); }},
+    {kPlayer2.x.click, [] { SelectMarks("O"); }},
+    {kPlayer1.me.click, [] { SelectRole(1, "Me"); }},
+    {kPlayer1.you.click, [] { SelectRole(1, "You"); }},
+    {kPlayer1.computer.click, [] { SelectRole(1, "Computer"); }},
+    {kPlayer2.me.click, [] { SelectRole(2, "Me"); }},
+    {kPlayer2.you.click, [] { SelectRole(2, "You"); }},
+    {kPlayer2.computer.click, [] { SelectRole(2, "Computer"); }},
 };
 
-bool Hits(const HitRegion& region) {
-  const int v = region.inPixels ? loop.mouseY : loop.clickRow;
-  const int h = region.inPixels ? loop.mouseX : loop.clickColumn;
-  return v >= region.top && v <= region.bottom && h >= region.left && h <= region.right;
-}
-
-bool OnMuteLabel() {
-  return loop.clickRow == 29 && loop.clickColumn >= 75 && loop.clickColumn <= 78;
+bool Hits(const ClickArea& area) {
+  const int v = area.inPixels ? loop.mouseY : loop.clickRow;
+  const int h = area.inPixels ? loop.mouseX : loop.clickColumn;
+  return v >= area.top && v <= area.bottom && h >= area.left && h <= area.right;
 }
 
 // The label is drawn in the colour that the mute state names.
 void ShowMuteLabel() {
-  SetTextColour(settings.muted, 13);
-  PrintAt(29, 75, "Mute");
+  SetTextColour(settings.muted, kBackgroundColour);
+  PrintLabel(kMuteLabel);
   Pause(200);
-  SetTextColour(15, 13);
-  if (settings.muted == 0) {
+  SetTextColour(kScreenTextColour, kBackgroundColour);
+  if (settings.muted == kSoundOn) {
     PlayCue(kClickCue);
     Pause(500);
   }
@@ -103,13 +100,13 @@ void MainLoopPass() {
   loop.keyText = ReadKey();
   if (loop.keyText == KeyText(kEscapeCode) || loop.keyText == KeyText(kCloseCode)) EndProgram(0);
   if (loop.keyText == "M" || loop.keyText == "m") {
-    if (settings.muted == 5) {
-      settings.muted = 0;
+    if (settings.muted == kMutedByKey) {
+      settings.muted = kSoundOn;
       ShowMuteLabel();
       return;
     }
-    if (settings.muted == 0) {
-      settings.muted = 5;
+    if (settings.muted == kSoundOn) {
+      settings.muted = kMutedByKey;
       ShowMuteLabel();
       return;
     }
@@ -126,19 +123,19 @@ void MainLoopPass() {
   loop.clickRow = NearestCell((loop.mouseY + 8) * 0.0625);
   if ((loop.mouseButtons & 3) == 0) return;
 
-  if (loop.clickRow == 27 && loop.clickColumn >= 63 && loop.clickColumn <= 67) EndProgram(0);
-  if (OnMuteLabel() && settings.muted == 14) {
-    settings.muted = 0;
+  if (Hits(kQuitButton.click)) EndProgram(0);
+  if (Hits(kMuteClickArea) && settings.muted == kMutedByLabel) {
+    settings.muted = kSoundOn;
     ShowMuteLabel();
     return;
   }
-  if (OnMuteLabel() && settings.muted == 0) {
-    settings.muted = 14;
+  if (Hits(kMuteClickArea) && settings.muted == kSoundOn) {
+    settings.muted = kMutedByLabel;
     ShowMuteLabel();
     return;
   }
   for (const HitRegion& region : kRegions) {
-    if (Hits(region)) region.action();
+    if (Hits(region.area)) region.action();
   }
 }
 

@@ -1,6 +1,5 @@
 #include "app/startup.h"
 
-#include "app/game_palette.h"
 #include "app/main_loop.h"
 #include "game/game_state.h"
 #include "game/sound_cues.h"
@@ -33,15 +32,15 @@ void StartUp() {
   OpenScreen(642, 482, 8, 3, 4, 0);
 
   for (const PaletteValue& entry : kGamePalette) SetPaletteEntry(entry.index, entry.packed);
-  SetTextColour(0, 13);
+  SetTextColour(kClearingTextColour, kBackgroundColour);
   ClearScreen();
   SetTextGrid(80, 30);
   SetTextView(1, 30);
   SetWindowTitle("Noughtcross");
 
-  DrawBox(0, 0, 642, 482, 2);
-  DrawBox(1, 1, 641, 481, 11);
-  DrawBox(2, 2, 640, 480, 0);
+  FrameRect(kBorderOuter, kBorderOuterColour);
+  FrameRect(kBorderMiddle, kBorderMiddleColour);
+  FrameRect(kBorderInner, kBorderInnerColour);
 
   PlaceWindow();
   DrawInitialScreen();

@@ -49,14 +49,14 @@ void DetectOutcome() {
 }
 
 void ShowTurnStatus() {
-  SetTextColour(13, 15);
+  SetTextColour(kHintTextColour, kBoxColour);
   ClearHintBox();
 
   const bool first = flags.currentPlayer == 1;
   const std::string& mark = first ? settings.player1Mark : settings.player2Mark;
   const std::string& role = first ? settings.player1Role : settings.player2Role;
-  PrintAt(7, 60, "Your turn " + mark, true);
-  PrintAt(8, 60, (first ? "Player 1 " : "Player 2 ") + role, true);
+  PrintAt(kHintTopLine, "Your turn " + mark, true);
+  PrintAt(kHintBottomLine, (first ? "Player 1 " : "Player 2 ") + role, true);
   if (role == "Computer") ComputerMove();
 }
 
@@ -73,12 +73,12 @@ void CheckAfterMove() {
 void NewGame() {
   flags.gameFinished = 0;
   flags.currentPlayer = 1;
-  if (settings.muted == 0) {
+  if (settings.muted == kSoundOn) {
     PlayCue(kGoCue);
     Pause(200);
   }
 
-  FillBox(4, 80, 447, 455, 13);
+  FillRect(kBoardArea, kBackgroundColour);
   DrawBoardGrid();
 
   for (int cell = 1; cell <= 9; ++cell) board.cellCodes[cell] = 0;

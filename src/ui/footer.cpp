@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/screen_services.h"
+#include "ui/colours.h"
+#include "ui/places.h"
 
 void PickFooterIndex() {
   const int32_t previous = footerIndex;
@@ -14,10 +16,10 @@ void PickFooterIndex() {
 }
 
 void ShowFooterText() {
-  MoveCursor(30, 2);
-  SetTextColour(15, 13);
-  PrintText(std::string(77, ' '), false);
-  MoveCursor(30, 2);
+  MoveCursor(kFooterCell.row, kFooterCell.column);
+  SetTextColour(kScreenTextColour, kBackgroundColour);
+  PrintText(std::string(kFooterWidth, ' '), false);
+  MoveCursor(kFooterCell.row, kFooterCell.column);
   if (footerIndex >= 1 && footerIndex <= kFooterCount) PrintText(kFooterTexts[footerIndex], false);
   Pause(100);
 }

@@ -87,7 +87,7 @@ consteval bool FooterTextsFit() {
   for (int i = 1; i <= kFooterCount; ++i) {
     if (kFooterTexts[i] == nullptr) return false;
     const std::string_view text = kFooterTexts[i];
-    if (text.empty() || text.size() > 77) return false;
+    if (text.empty() || text.size() > kFooterWidth) return false;
     for (char c : text) {
       if (c < ' ' || c > '~') return false;
     }

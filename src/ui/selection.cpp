@@ -6,13 +6,6 @@
 
 namespace {
 
-void NormalColours() {
-  SetTextColour(1, 14);
-}
-void SelectedColours() {
-  SetTextColour(0, 15);
-}
-
 const Button& RoleButton(const PlayerButtons& p, const std::string& role) {
   if (role == "Me") return p.me;
   if (role == "You") return p.you;
@@ -69,8 +62,8 @@ void SelectLevel(int32_t level) {
 
   const Button& chosen1 = LevelButton(kPlayerButtons[0], level);
   const Button& chosen2 = LevelButton(kPlayerButtons[1], level);
-  FillRect(chosen1.rect, 15);
-  FillRect(chosen2.rect, 15);
+  FillRect(chosen1.rect, kSelectedButtonColour);
+  FillRect(chosen2.rect, kSelectedButtonColour);
   FrameRect(chosen1.rect, kFrameColour);
   FrameRect(chosen2.rect, kFrameColour);
   NormalColours();
