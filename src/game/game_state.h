@@ -30,7 +30,7 @@ struct GameSettings {
   std::string player1Role, player2Role;  // "Me", "You" or "Computer"
   std::string player1Mark, player2Mark;  // "X" or "O", always different
   int32_t player1Level = 0, player2Level = 0;  // always equal
-  int32_t muted = 0;  // 0 sound on; 5 muted by the M key; 14 by the Mute label
+  int32_t muted = 0;  // kSoundOn, kMutedByKey or kMutedByLabel (ui/colours.h)
 };
 
 // Listed with the rest of the game's state in ResetGameState

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 inline constexpr int kFooterCount = 62;
-// Numbered 1..62; entry 0 is unused. Each at most 77 characters.
+// Numbered 1..62; entry 0 is unused. Each fits the footer row
+// (kFooterWidth, ui/places.h).
 extern const char* const kFooterTexts[kFooterCount + 1];
 
 // The number of the footer on show; 0 until the first pick.
