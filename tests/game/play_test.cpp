@@ -297,6 +297,14 @@ void ExpectStruckThrough(const LineCells& cells, const std::vector<uint8_t>& bef
   const auto [first, firstAcross] = *across.begin();
   const auto [last, lastAcross] = *across.rbegin();
   ASSERT_EQ(across.size(), static_cast<size_t>(last - first + 1)) << "a gap in the stroke";
+  // Centred on the mark of the line's middle cell, reaching 186 pixels to
+  // either side of it.
+  const int centreX = 98 + 130 * ((cells[1] - 1) % 3);
+  const int centreY = 137 + 130 * ((cells[1] - 1) / 3);
+  const int centreAlong = alongX ? centreX : centreY;
+  EXPECT_EQ(first, centreAlong - 186);
+  EXPECT_EQ(last, centreAlong + 186);
+  EXPECT_EQ(across[centreAlong], alongX ? centreY : centreX) << "off the middle cell's centre";
   // Level along a row, upright along a column, at 45 degrees along a diagonal:
   // the ends lie apart in x and y as the end cells do in columns and rows.
   const int columns = (cells[2] - 1) % 3 - (cells[0] - 1) % 3;
