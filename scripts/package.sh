@@ -18,7 +18,9 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/noughtcross-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 orig=$(scripts/source-archive.sh "$work")
 tar -xzf "$orig" -C "$work"
-(cd "$work"/noughtcross-*/ && dpkg-buildpackage -us -uc -j"$(nproc)")
+source=$(echo "$work"/noughtcross-*/)
+git archive HEAD debian | tar -x -C "$source"
+(cd "$source" && dpkg-buildpackage -us -uc -j"$(nproc)")
 
 mkdir -p "$out"
 find "$work" -maxdepth 1 -type f -exec mv -f -t "$out" {} +
