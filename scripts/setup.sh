@@ -17,8 +17,8 @@ case "${1:-}" in
   --tests) packages=(libgtest-dev googletest xvfb xauth libxtst-dev fluxbox pulseaudio
     pulseaudio-utils lintian desktop-file-utils appstream man-db piuparts mmdebstrap
     autopkgtest diffoscope-minimal wine64) ;;
-  # POSIX threads for std::thread.
-  --windows) packages=(g++-mingw-w64-x86-64-posix) ;;
+  # POSIX threads for std::thread, and zip for the download.
+  --windows) packages=(g++-mingw-w64-x86-64-posix zip) ;;
   *)
     echo "usage: $0 [--tests | --windows]" >&2
     exit 2

@@ -72,17 +72,27 @@ base=$cache/bookworm-$arch-minbase.tar.gz
   base=$1
   [[ -n $(find "$base" -mtime -7 2>/dev/null) ]] && exit
   echo "== making $base"
-  mmdebstrap --variant=minbase --mode=root bookworm "$base.new.tar.gz" \
-    "deb http://deb.debian.org/debian bookworm main" \
-    "deb http://deb.debian.org/debian bookworm-updates main" \
-    "deb http://deb.debian.org/debian-security bookworm-security main"
+  # With no mirror named: the Debian archive, with the updates and security suites.
+  mmdebstrap --variant=minbase --mode=root bookworm "$base.new.tar.gz"
   mv -f "$base.new.tar.gz" "$base"
 ' bash "$base"
 
+# Both tools log every command they run: the logs are shown when they fail.
+failed() {
+  tail -n 100 "$1" >&2
+  echo "$2 failed: the end of its log is above" >&2
+  exit 1
+}
+
 echo "== piuparts"
-"${sudo[@]}" piuparts --basetgz "$base" --keep-sources-list "$deb"
+start=$SECONDS
+"${sudo[@]}" piuparts --basetgz "$base" --keep-sources-list "$deb" >"$work/piuparts.log" 2>&1 ||
+  failed "$work/piuparts.log" piuparts
+grep -E 'INFO: PASS' "$work/piuparts.log"
+echo "piuparts took $((SECONDS - start)) s"
 
 echo "== autopkgtest"
+start=$SECONDS
 testbed=$work/testbed
 mkdir "$testbed"
 "${sudo[@]}" tar -xzf "$base" -C "$testbed"
@@ -105,5 +115,9 @@ mkdir "$testbed"
   mount -t tmpfs tmpfs "$testbed/dev/shm"
   exec autopkgtest "$@" -- chroot "$testbed"
 ' bash "$testbed" --no-built-binaries --setup-commands="apt-get -q update" \
-  "$deb" "dist/noughtcross_$version.dsc"
+  --log-file="$work/autopkgtest.log" --summary-file="$work/autopkgtest.summary" \
+  "$deb" "dist/noughtcross_$version.dsc" >/dev/null 2>&1 ||
+  failed "$work/autopkgtest.log" autopkgtest
+cat "$work/autopkgtest.summary"
+echo "autopkgtest took $((SECONDS - start)) s"
 echo "package test passed"
