@@ -3,13 +3,19 @@
 #include <X11/keysym.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "e2e/game_window_test.h"
+#include "platform/sharp_scale.h"
 #include "wine/reference_screen.h"
 
 namespace {
@@ -26,10 +32,14 @@ std::ostream& operator<<(std::ostream& out, const Position& p) {
 // The program runs as the launcher's process, which carries its window.
 class WineGameTest : public GameWindowTest {
  protected:
-  void StartExe(const std::string& exe = NOUGHTCROSS_PATH) {
+  // A launcher other than Wine itself starts the program as a process of its
+  // own, whose window is then found by its title alone.
+  void StartExe(const std::string& exe = NOUGHTCROSS_PATH,
+                const std::string& launcher = WINE_PATH) {
     game_ = std::make_unique<ProgramProcess>(
-        exe, std::vector<EnvironmentChange>{{"DISPLAY", server_->Name()}}, WINE_PATH);
-    window_ = x_->WaitForWindow("Noughtcross", game_->Pid(), kStartTimeout);
+        exe, std::vector<EnvironmentChange>{{"DISPLAY", server_->Name()}}, launcher);
+    window_ =
+        x_->WaitForWindow("Noughtcross", launcher == WINE_PATH ? game_->Pid() : 0, kStartTimeout);
     ASSERT_NE(window_, None) << "no window titled \"Noughtcross\"; stderr: "
                              << game_->StandardError();
     ASSERT_TRUE(WaitForScreen(FirstScreenShown, kStartTimeout))
@@ -182,22 +192,24 @@ TEST_F(WineGameTest, PickerSquaresPlaceTheOuterCorner) {
   }
 }
 
+// The "Mute" label's pixels in colour 5, which it turns while muted.
+int MutedLabelPixels(const Screenshot& shot) {
+  int count = 0;
+  for (int y = 448; y <= 463; ++y) {
+    for (int x = 592; x <= 623; ++x) count += shot.At(x, y) == kPalette[5];
+  }
+  return count;
+}
+
 // Typed characters reach the game: M mutes, and the "Mute" label turns colour 5.
 TEST_F(WineGameTest, MKeyMutesAndUnmutes) {
   ASSERT_NO_FATAL_FAILURE(StartExe());
-  const auto mutedLabelPixels = [](const Screenshot& shot) {
-    int count = 0;
-    for (int y = 448; y <= 463; ++y) {
-      for (int x = 592; x <= 623; ++x) count += shot.At(x, y) == kPalette[5];
-    }
-    return count;
-  };
-  EXPECT_EQ(mutedLabelPixels(lastShot_), 0);
+  EXPECT_EQ(MutedLabelPixels(lastShot_), 0);
   x_->TapKey(XK_m);
-  EXPECT_TRUE(WaitForScreen([&](const Screenshot& shot) { return mutedLabelPixels(shot) > 20; }))
+  EXPECT_TRUE(WaitForScreen([&](const Screenshot& shot) { return MutedLabelPixels(shot) > 20; }))
       << "not muted";
   x_->TapKey(XK_m);
-  EXPECT_TRUE(WaitForScreen([&](const Screenshot& shot) { return mutedLabelPixels(shot) == 0; }))
+  EXPECT_TRUE(WaitForScreen([&](const Screenshot& shot) { return MutedLabelPixels(shot) == 0; }))
       << "not unmuted";
 }
 
@@ -241,6 +253,119 @@ TEST_F(WineGameTest, TheExeAloneInAFolderPlaysAndEnds) {
   x_->TapKey(XK_Escape);
   EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
   fs::remove_all(folder);
+}
+
+// The prefix's display scale, which Windows' display settings set, for the
+// programs started while this lives; back to 100 % after. Wine gives every
+// program the per-monitor awareness the exe's manifest asks for.
+class PrefixDpi {
+ public:
+  PrefixDpi(const std::string& display, int dpi) : display_(display) { Set(dpi); }
+  ~PrefixDpi() { Set(96); }
+  PrefixDpi(const PrefixDpi&) = delete;
+  PrefixDpi& operator=(const PrefixDpi&) = delete;
+
+ private:
+  // On the tests' display: the first program of a prefix's session sets the
+  // desktop's size from its own.
+  void Set(int dpi) {
+    const std::string command = "DISPLAY=" + display_ + " " + WINE_PATH +
+                                " reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD"
+                                " /d " +
+                                std::to_string(dpi) + " /f >/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  std::string display_;
+};
+
+// At 150 % and 200 % the window keeps its size in the desktop's units: the
+// client area is the screen enlarged, centred as at 100 %; at 200 % every
+// screen pixel is a 2x2 block, at 150 % the sharp enlargement's pixels. A
+// click lands on the cell under the pointer.
+TEST_F(WineGameTest, ScaledDisplaysShowTheScreenEnlargedAndSharp) {
+  const std::vector<RgbScreen> screens = FirstScreens();
+  const struct { int dpi, width, height; } scales[] = {{144, 963, 723}, {192, 1284, 964}};
+  for (const auto& scale : scales) {
+    SCOPED_TRACE(testing::Message() << scale.dpi << " DPI");
+    const PrefixDpi dpi(server_->Name(), scale.dpi);
+    scaledWidth_ = scale.width;
+    scaledHeight_ = scale.height;
+    ASSERT_NO_FATAL_FAILURE(StartExe());
+    EXPECT_EQ(ClientOrigin(), (Position{(1920 - scale.width) / 2, (1080 - scale.height) / 2}));
+
+    const Screenshot shot = x_->Capture(window_, scale.width, scale.height);
+    ASSERT_EQ(shot.pixels.size(), static_cast<size_t>(scale.width * scale.height))
+        << "the client area is smaller";
+    int closest = scale.width * scale.height;
+    for (const RgbScreen& screen : screens) {
+      // The expected picture: exact blocks at 200 %, else the sharp enlargement.
+      std::vector<uint32_t> packed, enlarged(shot.pixels.size());
+      for (const auto& rgb : screen)
+        packed.push_back(uint32_t{rgb[0]} << 16 | rgb[1] << 8 | rgb[2]);
+      ScaleSharp(packed.data(), kClientWidth, kClientHeight, enlarged.data(), scale.width,
+                 scale.height);
+      int differences = 0;
+      for (int y = 0; y < scale.height; ++y) {
+        for (int x = 0; x < scale.width; ++x) {
+          const uint32_t expected = scale.dpi == 192
+                                        ? packed[y / 2 * kClientWidth + x / 2]
+                                        : enlarged[static_cast<size_t>(y) * scale.width + x];
+          const Colour colour = shot.At(x, y);
+          differences += (uint32_t{colour.red} << 16 | colour.green << 8 | colour.blue) != expected;
+        }
+      }
+      closest = std::min(closest, differences);
+    }
+    EXPECT_EQ(closest, 0) << "pixels differ";
+
+    EXPECT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
+    EXPECT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer";
+    x_->TapKey(XK_Escape);
+    EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
+  }
+}
+
+// F10 and a lone Alt would put the window into menu mode, where M does
+// nothing: after each, M still switches the sound.
+TEST_F(WineGameTest, MStillMutesAfterF10AndALoneAlt) {
+  ASSERT_NO_FATAL_FAILURE(StartExe());
+  x_->TapKey(XK_F10);
+  x_->TapKey(XK_m);
+  EXPECT_TRUE(WaitForScreen([](const Screenshot& shot) { return MutedLabelPixels(shot) > 20; }))
+      << "not muted after F10";
+  x_->TapKey(XK_Alt_L);
+  x_->TapKey(XK_m);
+  EXPECT_TRUE(WaitForScreen([](const Screenshot& shot) { return MutedLabelPixels(shot) == 0; }))
+      << "not unmuted after Alt";
+}
+
+// Started minimised (start /min, as a shortcut set to run minimised does),
+// the window opens where a normal start opens it, and the picker's centre
+// square, which goes back to the first position read, keeps it there.
+TEST_F(WineGameTest, AMinimisedStartOpensTheWindowNormally) {
+  namespace fs = std::filesystem;
+  const fs::path launcher =
+      fs::path(testing::TempDir()) / ("start-minimised-" + std::to_string(getpid()));
+  {
+    std::ofstream script(launcher);
+    script << "#!/bin/sh\nexec " << WINE_PATH << " start /min /wait /unix \"$1\"\n";
+  }
+  fs::permissions(launcher, fs::perms::owner_all);
+  ASSERT_NO_FATAL_FAILURE(StartExe(NOUGHTCROSS_PATH, launcher.string()));
+  const Position normal{639, 299};
+  EXPECT_EQ(ClientOrigin(), normal);
+  x_->MovePointer(window_, 9, 8);
+  x_->SetButton(1, true);
+  EXPECT_TRUE(WaitUntil([&] { return !(ClientOrigin() == normal); }, kReactionTimeout))
+      << "the top-left square did not move the window";
+  x_->SetButton(1, false);
+  x_->MovePointer(window_, 17, 16);
+  x_->SetButton(1, true);
+  EXPECT_TRUE(MovesTo(normal)) << "client area at " << ClientOrigin() << " after the centre square";
+  x_->SetButton(1, false);
+  x_->TapKey(XK_Escape);
+  EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0) << "start /wait passes the exit status on";
+  fs::remove(launcher);
 }
 
 }  // namespace
