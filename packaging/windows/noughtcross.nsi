@@ -4,7 +4,9 @@
 ; removes every file, shortcut and registry key made here.
 ; scripts/build-windows.sh passes VERSION (3.0), STAGING (the folder the zip
 ; holds), ICON and OUTFILE.
-Unicode true
+; A 64-bit installer, as the game is 64-bit: it runs where the game runs,
+; also under a 64-bit-only Wine.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 !include MUI2.nsh
 !include FileFunc.nsh

@@ -1,10 +1,12 @@
 // The Windows build under Wine, in Xvfb: what its window shows, how it plays,
 // how the picker moves it and how it ends.
 #include <X11/keysym.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -366,6 +368,74 @@ TEST_F(WineGameTest, AMinimisedStartOpensTheWindowNormally) {
   x_->TapKey(XK_Escape);
   EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0) << "start /wait passes the exit status on";
   fs::remove(launcher);
+}
+
+// Runs a Windows program under Wine on the tests' display and returns its
+// exit status; its standard output goes to `output`.
+int RunWine(const std::string& display, const std::string& arguments, std::string& output) {
+  const std::string command = "DISPLAY=" + display + " " + WINE_PATH + " " + arguments;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  output.clear();
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The installer in silent mode (/S), into the tests' prefix, made fresh for
+// this run: the game's files, a Start-menu shortcut and an entry in Settings >
+// Apps; the installed game plays; the uninstaller, silent too, takes all of
+// it away again.
+TEST_F(WineGameTest, InstallerInstallsForTheUserAndUninstallsCompletely) {
+  namespace fs = std::filesystem;
+  const char* prefix = std::getenv("WINEPREFIX");
+  ASSERT_NE(prefix, nullptr) << "WINEPREFIX names the prefix the tests run in";
+  fs::path profile;
+  for (const fs::directory_entry& user :
+       fs::directory_iterator(fs::path(prefix) / "drive_c/users")) {
+    if (fs::is_directory(user.path() / "AppData/Local")) profile = user.path();
+  }
+  ASSERT_FALSE(profile.empty()) << "no user profile in " << prefix;
+  const fs::path folder = profile / "AppData/Local/Programs/Noughtcross";
+  const fs::path shortcut =
+      profile / "AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Noughtcross.lnk";
+  const std::string key =
+      "'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Noughtcross'";
+  const char* files[] = {"noughtcross.exe", "click.wav",    "oups.wav",   "go.wav",
+                         "catsgame.wav",    "unwin.wav",    "winner.wav", "COPYING",
+                         "how-to-play.txt", "uninstall.exe"};
+  ASSERT_FALSE(fs::exists(folder)) << "installed before the test";
+
+  std::string output;
+  ASSERT_EQ(RunWine(server_->Name(), std::string("'") + NOUGHTCROSS_SETUP_PATH + "' /S", output),
+            0);
+  for (const char* file : files) EXPECT_TRUE(fs::is_regular_file(folder / file)) << file;
+  EXPECT_TRUE(fs::is_regular_file(shortcut));
+  ASSERT_EQ(RunWine(server_->Name(), "reg query " + key, output), 0) << "no uninstall entry";
+  for (const char* value :
+       {"DisplayName    REG_SZ    Noughtcross", "DisplayVersion    REG_SZ    3.0",
+        "Publisher    REG_SZ    ", "DisplayIcon    REG_SZ    ", "UninstallString    REG_SZ    ",
+        "EstimatedSize    REG_DWORD    0x"}) {
+    EXPECT_NE(output.find(value), std::string::npos) << value << " in\n" << output;
+  }
+  EXPECT_EQ(output.find("EstimatedSize    REG_DWORD    0x0\n"), std::string::npos) << output;
+
+  ASSERT_NO_FATAL_FAILURE(StartExe((folder / "noughtcross.exe").string()));
+  EXPECT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
+  EXPECT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer";
+  x_->TapKey(XK_Escape);
+  EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
+
+  // The uninstaller runs from a copy of itself elsewhere, so that it can
+  // delete its own file: its first process ends at once.
+  ASSERT_EQ(RunWine(server_->Name(), "'" + (folder / "uninstall.exe").string() + "' /S", output),
+            0);
+  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(folder); }, kReactionTimeout))
+      << "left behind in " << folder;
+  EXPECT_FALSE(fs::exists(shortcut));
+  EXPECT_NE(RunWine(server_->Name(), "reg query " + key + " 2>/dev/null", output), 0)
+      << "the uninstall entry is still there";
 }
 
 }  // namespace
