@@ -41,9 +41,7 @@ TEST_F(ExeResourcesTest, ManifestAsksForPerMonitorAwarenessAndNoElevation) {
   const std::string manifest = Resource(MAKEINTRESOURCEW(24));  // RT_MANIFEST
   ASSERT_FALSE(manifest.empty()) << "no manifest";
   for (const char* wanted : {
-           ">PerMonitorV2, PerMonitor</dpiAwareness>",
-           ">true/pm</dpiAware>",
-           "level=\"asInvoker\"",
+           ">PerMonitorV2, PerMonitor</dpiAwareness>", ">true/pm</dpiAware>", "level=\"asInvoker\"",
            "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  // Windows 10 and 11
            "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  // 8.1
            "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  // 8
