@@ -8,6 +8,9 @@
 ; also under a 64-bit-only Wine.
 Target amd64-unicode
 SetCompressor /SOLID lzma
+; The build's file times stay out of the installer: the same files make the
+; same installer, and installed files carry the time they were installed.
+SetDateSave off
 !include MUI2.nsh
 !include FileFunc.nsh
 
