@@ -370,6 +370,26 @@ TEST_F(WineGameTest, AMinimisedStartOpensTheWindowNormally) {
   fs::remove(launcher);
 }
 
+// A window program's standard error is seen by nobody: an unexpected error in
+// the game shows its line in a message box, and the program ends with status
+// 1 once it is closed.
+TEST_F(WineGameTest, AnUnexpectedErrorInTheGameShowsAMessageBoxAndEndsWithStatusOne) {
+  game_ = std::make_unique<ProgramProcess>(
+      THROWING_GAME_PATH, std::vector<EnvironmentChange>{{"DISPLAY", server_->Name()}}, WINE_PATH);
+  window_ = x_->WaitForWindow("Noughtcross", game_->Pid(), kStartTimeout);
+  ASSERT_NE(window_, None) << "no message box; stderr: " << game_->StandardError();
+  EXPECT_FALSE(game_->WaitForExit(Milliseconds(500))) << "ended before the box was closed";
+  Display* display = XOpenDisplay(server_->Name().c_str());
+  ASSERT_NE(display, nullptr);
+  XSetInputFocus(display, window_, RevertToPointerRoot, CurrentTime);
+  XCloseDisplay(display);
+  x_->TapKey(XK_Return);
+  EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 1);
+  EXPECT_NE(game_->StandardError().find("noughtcross: the game stopped on an unexpected error"),
+            std::string::npos)
+      << game_->StandardError();
+}
+
 // Runs a Windows program under Wine on the tests' display and returns its
 // exit status; its standard output goes to `output`.
 int RunWine(const std::string& display, const std::string& arguments, std::string& output) {
