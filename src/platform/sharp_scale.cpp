@@ -33,14 +33,14 @@ std::vector<Tap> Taps(int source, int target, int multiple) {
   return taps;
 }
 
+// Red and blue are mixed together, each in 16 bits of its own, then green.
 uint32_t Mix(uint32_t a, uint32_t b, int weight) {
   if (weight == 0) return a;
-  uint32_t mixed = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const int from = (a >> shift) & 0xFF, to = (b >> shift) & 0xFF;
-    mixed |= static_cast<uint32_t>((from * (256 - weight) + to * weight + 128) >> 8) << shift;
-  }
-  return mixed;
+  const auto keep = static_cast<uint32_t>(256 - weight), take = static_cast<uint32_t>(weight);
+  const uint32_t redBlue =
+      ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * take + 0x800080) >> 8 & 0xFF00FF;
+  const uint32_t green = ((a & 0xFF00) * keep + (b & 0xFF00) * take + 0x8000) >> 8 & 0xFF00;
+  return redBlue | green;
 }
 
 }  // namespace
@@ -68,6 +68,10 @@ void ScaleSharp(const uint32_t* source, int sourceWidth, int sourceHeight, uint3
     const uint32_t* lower =
         &wide[static_cast<size_t>(std::min(tap.first + 1, sourceHeight - 1)) * targetWidth];
     uint32_t* out = target + static_cast<size_t>(y) * targetWidth;
-    for (int x = 0; x < targetWidth; ++x) out[x] = Mix(upper[x], lower[x], tap.weight);
+    if (tap.weight == 0) {
+      std::copy(upper, upper + targetWidth, out);
+    } else {
+      for (int x = 0; x < targetWidth; ++x) out[x] = Mix(upper[x], lower[x], tap.weight);
+    }
   }
 }
