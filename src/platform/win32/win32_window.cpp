@@ -143,9 +143,9 @@ bool CreateGameWindow() {
   // The game reads single keys: an input method would hold back M and Escape
   // for its composition window.
   ImmAssociateContext(gameWindow.window, nullptr);
-  // The first ShowWindow of a process started minimised (a shortcut set to
-  // run minimised, start /min) becomes SW_SHOWMINNOACTIVE; the window opens
-  // normally anyway, as its position rules need it on screen.
+  // A process's first ShowWindow takes the show state its starter asked for
+  // instead (minimised for a shortcut set to run minimised, or start /min);
+  // the window opens normally anyway, as its position rules need it on screen.
   ShowWindow(gameWindow.window, SW_SHOWNORMAL);
   if (IsIconic(gameWindow.window)) ShowWindow(gameWindow.window, SW_RESTORE);
   SetForegroundWindow(gameWindow.window);
