@@ -9,9 +9,11 @@ case "${1:-}" in
   "") ;;
   --tests) packages+=(xvfb xauth libx11-dev libxtst-dev fluxbox pulseaudio
     pulseaudio-utils) ;;
-  # The Windows build (POSIX threads for std::thread), and Wine to test it.
-  --windows) packages+=(g++-mingw-w64-x86-64-posix) ;;
-  --windows-tests) packages+=(g++-mingw-w64-x86-64-posix wine64 xvfb xauth libx11-dev libxtst-dev) ;;
+  # The Windows build (POSIX threads for std::thread), its installer and the
+  # source archive's version, and Wine to test it.
+  --windows) packages+=(g++-mingw-w64-x86-64-posix nsis dpkg-dev git) ;;
+  --windows-tests) packages+=(g++-mingw-w64-x86-64-posix nsis dpkg-dev git wine64 xvfb xauth
+    libx11-dev libxtst-dev) ;;
   *)
     echo "usage: $0 [--tests | --windows | --windows-tests]" >&2
     exit 2
