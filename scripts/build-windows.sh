@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Windows version on Debian: installs what is missing, builds the
 # font, cue and icon generators for this machine (build-windows/host), cross-compiles
-# into build-windows/ and writes dist/noughtcross-<version>-windows-x86_64.zip
-# with noughtcross.exe, the six WAV cues, COPYING and how-to-play.txt.
+# into build-windows/ and writes to dist/ noughtcross-<version>-windows-x86_64.zip
+# with noughtcross.exe, the six WAV cues, COPYING and how-to-play.txt, the
+# installer noughtcross-<version>-windows-x86_64-setup.exe with the same files,
+# and the source archive they point to (scripts/source-archive.sh).
 # Arguments go to the cross build's cmake (for instance -DBUILD_TESTING=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,3 +41,9 @@ rm -f "dist/$name.zip"
 (cd "$staging/.." && find "$name" -type f | LC_ALL=C sort |
   TZ=UTC zip -X -D -q "$OLDPWD/dist/$name.zip" -@)
 echo "dist/$name.zip"
+
+makensis -V2 -DVERSION="$version" -DSTAGING="$PWD/$staging" \
+  -DICON="$PWD/build-windows/generated/noughtcross.ico" -DOUTFILE="$PWD/dist/$name-setup.exe" \
+  packaging/windows/noughtcross.nsi
+echo "dist/$name-setup.exe"
+scripts/source-archive.sh

@@ -17,8 +17,9 @@ case "${1:-}" in
   --tests) packages=(libgtest-dev googletest xvfb xauth libxtst-dev fluxbox pulseaudio
     pulseaudio-utils lintian desktop-file-utils appstream man-db piuparts mmdebstrap
     autopkgtest diffoscope-minimal wine64) ;;
-  # POSIX threads for std::thread, and zip for the download.
-  --windows) packages=(g++-mingw-w64-x86-64-posix zip) ;;
+  # The Windows build (POSIX threads for std::thread), its zip and installer,
+  # and git for the source archive they point to.
+  --windows) packages=(g++-mingw-w64-x86-64-posix zip nsis git) ;;
   *)
     echo "usage: $0 [--tests | --windows]" >&2
     exit 2

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian packages and the Windows zip a second time and compares
+# Builds the Debian packages and the Windows zip and installer a second time
+# and compares
 # them byte for byte with those that scripts/test-package.sh and
 # scripts/test-windows.sh left in dist/. The second builds run from another
 # folder, in a time zone 14 hours ahead, with another umask, locale and home
@@ -13,8 +14,9 @@ arch=$(dpkg-architecture -q DEB_HOST_ARCH)
 packages=("noughtcross_${version%-*}.orig.tar.gz" "noughtcross_$version.debian.tar.xz"
   "noughtcross_$version.dsc" "noughtcross_${version}_$arch.deb"
   "noughtcross-dbgsym_${version}_$arch.deb")
-zip=noughtcross-${version%-*}-windows-x86_64.zip
-for file in "${packages[@]}" "$zip"; do
+windows=("noughtcross-${version%-*}-windows-x86_64.zip"
+  "noughtcross-${version%-*}-windows-x86_64-setup.exe")
+for file in "${packages[@]}" "${windows[@]}"; do
   [[ -f dist/$file ]] || {
     echo "no dist/$file: scripts/test-package.sh and scripts/test-windows.sh make it" >&2
     exit 1
@@ -39,11 +41,12 @@ vary() {
 echo "== the Debian packages again"
 vary scripts/package.sh "$work/packages"
 
-echo "== the Windows zip again"
-# The working tree as it is, uncommitted changes too, as the first build saw it.
+echo "== the Windows zip and installer again"
+# The working tree as the first build saw it: a clone of the commit with the
+# uncommitted changes laid over it.
 copy=$work/a-folder-of-another-name/noughtcross
-mkdir -p "$copy"
-git ls-files -z --cached --others --exclude-standard |
+git clone -q --shared . "$copy"
+git ls-files -z --modified --others --exclude-standard |
   tar -c --null -T - --ignore-failed-read | tar -x -C "$copy"
 vary "$copy/scripts/build-windows.sh"
 
@@ -56,9 +59,11 @@ compare() {
 for file in "${packages[@]}"; do
   compare "dist/$file" "$work/packages/$file"
 done
-compare "dist/$zip" "$copy/dist/$zip"
+for file in "${windows[@]}"; do
+  compare "dist/$file" "$copy/dist/$file"
+done
 if [[ ${#different[@]} -gt 0 ]]; then
   printf 'not the same in the second build: %s\n' "${different[@]}" >&2
   exit 1
 fi
-echo "the second builds are byte for byte the same: ${packages[*]} $zip"
+echo "the second builds are byte for byte the same: ${packages[*]} ${windows[*]}"

@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
 scripts/build-windows.sh -DBUILD_TESTING=ON
-cmake --build build-windows --target platform_tests game_tests win32_tests pause_benchmark -j2
+cmake --build build-windows --target platform_tests game_tests win32_tests pause_benchmark \
+  game_thread_throws -j2
 
 # The end-to-end tests run on this machine: they drive Wine through X.
 host=build-windows/host

@@ -22,6 +22,19 @@ void GameWindowTest::StartGame(std::vector<EnvironmentChange> changes, const std
   ASSERT_TRUE(WaitForScreen(FirstScreenShown, kStartTimeout)) << "the first screen never completed";
 }
 
+Screenshot GameWindowTest::Capture() {
+  if (scaledWidth_ == kClientWidth && scaledHeight_ == kClientHeight) {
+    return x_->Capture(window_, kClientWidth, kClientHeight);
+  }
+  const Screenshot scaled = x_->Capture(window_, scaledWidth_, scaledHeight_);
+  if (scaled.pixels.empty()) return scaled;
+  Screenshot shot{0, 0, kClientWidth, kClientHeight, {}};
+  for (int y = 0; y < kClientHeight; ++y) {
+    for (int x = 0; x < kClientWidth; ++x) shot.pixels.push_back(scaled.At(ScaledX(x), ScaledY(y)));
+  }
+  return shot;
+}
+
 bool GameWindowTest::WaitForScreen(const std::function<bool(const Screenshot&)>& shown,
                                    Milliseconds timeout) {
   return WaitUntil(
@@ -33,7 +46,7 @@ bool GameWindowTest::WaitForScreen(const std::function<bool(const Screenshot&)>&
 }
 
 bool GameWindowTest::ClickUntil(int x, int y, const std::function<bool(const Screenshot&)>& shown) {
-  x_->MovePointer(window_, x, y);
+  x_->MovePointer(window_, ScaledX(x), ScaledY(y));
   x_->SetButton(1, true);
   const bool seen = WaitForScreen(shown);
   x_->SetButton(1, false);

@@ -37,20 +37,27 @@ class GameWindowTest : public ::testing::Test {
   // say otherwise) and waits until its window shows the whole first screen.
   void StartGame(std::vector<EnvironmentChange> changes = {},
                  const std::string& program = NOUGHTCROSS_PATH);
-  Screenshot Capture() { return x_->Capture(window_, kClientWidth, kClientHeight); }
+  // The screen's pixels as the window shows them; on a display scaled up,
+  // where the window is scaledWidth_ x scaledHeight_, the one at the centre
+  // of each screen pixel.
+  Screenshot Capture();
   // Waits until the window's pixels satisfy `shown`; the last capture is kept
   // in `lastShot_` for the failure message.
   bool WaitForScreen(const std::function<bool(const Screenshot&)>& shown,
                      Milliseconds timeout = kReactionTimeout);
-  // Presses the left button at (x, y) of the client area, waits for `shown`,
-  // then releases it: a held button repeats its click in every pass.
+  // Presses the left button at screen pixel (x, y), waits for `shown`, then
+  // releases it: a held button repeats its click in every pass.
   bool ClickUntil(int x, int y, const std::function<bool(const Screenshot&)>& shown);
+  // The client-area point at the centre of screen pixel (x, y).
+  int ScaledX(int x) const { return (2 * x + 1) * scaledWidth_ / (2 * kClientWidth); }
+  int ScaledY(int y) const { return (2 * y + 1) * scaledHeight_ / (2 * kClientHeight); }
 
   static inline XvfbServer* server_ = nullptr;
   std::unique_ptr<XClient> x_;
   std::unique_ptr<ProgramProcess> game_;
   Window window_ = None;
   Screenshot lastShot_;
+  int scaledWidth_ = kClientWidth, scaledHeight_ = kClientHeight;
 };
 
 // The last thing the first screen draws is Player 1's selected "Comfy" label.

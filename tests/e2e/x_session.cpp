@@ -273,7 +273,7 @@ Window XClient::FindWindow(Window parent, const std::string& title, pid_t pid, i
   for (unsigned i = 0; i < count && found == None; ++i) {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display_, children[i], &attributes) &&
-        attributes.map_state == IsViewable && WindowPid(children[i]) == pid &&
+        attributes.map_state == IsViewable && (pid == 0 || WindowPid(children[i]) == pid) &&
         Title(children[i]) == title) {
       found = children[i];
     } else if (depth > 1) {

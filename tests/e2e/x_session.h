@@ -111,7 +111,8 @@ class XClient {
 
   // A mapped top-level window of process `pid` whose title is exactly
   // `title`; None if none appears within `timeout`. The pid tells it from the
-  // window of a program just ended, which the server may not have removed yet.
+  // window of a program just ended, which the server may not have removed yet;
+  // pid 0 takes any process's window (a program started by another).
   Window WaitForWindow(const std::string& title, pid_t pid, Milliseconds timeout);
   std::string Title(Window window);
   pid_t WindowPid(Window window);

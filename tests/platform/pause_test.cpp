@@ -53,6 +53,24 @@ TEST_F(PauseTest, LastsAsTheRuleSays) {
   }
 }
 
+// Each sleep waking late must not add up over the pieces of a long pause: a
+// 500 ms pause (ten sleeps) still ends within one sleep's lateness of 500 ms.
+TEST_F(PauseTest, LateWakingSleepsDoNotAddUp) {
+  for (const int milliseconds : {20, 200, 500}) {
+    SCOPED_TRACE(milliseconds);
+    HeadlessReset();
+    SetSleepOvershoot(900);
+    const int64_t start = VirtualNow();
+    Pause(milliseconds);
+    EXPECT_EQ(VirtualNow() - start, milliseconds);
+  }
+  HeadlessReset();
+  SetSleepOvershoot(900);
+  ScheduleKey(120, 'k');
+  Pause(500);
+  EXPECT_EQ(VirtualNow(), 150) << "the key tests stay on their 50 ms steps";
+}
+
 TEST_F(PauseTest, AKeyReadBeforeThePauseDoesNotCutIt) {
   PressKeyNow('m');
   EXPECT_EQ(ReadKey(), "m");

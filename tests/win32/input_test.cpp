@@ -12,15 +12,22 @@
 
 namespace {
 
+// The context bit of a system key's message: Alt is held.
+constexpr LPARAM kAltHeld = LPARAM{1} << 29;
+
 LPARAM At(int x, int y) {
   return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
 }
 
 class Win32InputTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetInputState(); }
-  void Send(UINT message, WPARAM wParam, LPARAM lParam = 0) {
-    HandleInputMessage(nullptr, message, wParam, lParam);
+  void SetUp() override {
+    ResetInputState();
+    SetWindowDpi(USER_DEFAULT_SCREEN_DPI);
+  }
+  void TearDown() override { SetWindowDpi(USER_DEFAULT_SCREEN_DPI); }
+  bool Send(UINT message, WPARAM wParam, LPARAM lParam = 0) {
+    return HandleInputMessage(nullptr, message, wParam, lParam);
   }
 };
 
@@ -30,6 +37,7 @@ TEST_F(Win32InputTest, KeysBecomeTheGamesCodes) {
     UINT message;
     WPARAM wParam;
     std::string expected;
+    LPARAM lParam = 0;
   } cases[] = {
       {"Escape", WM_CHAR, 27, KeyText(kEscapeCode)},
       {"m", WM_CHAR, 'm', "m"},
@@ -43,11 +51,16 @@ TEST_F(Win32InputTest, KeysBecomeTheGamesCodes) {
       {"the up arrow", WM_KEYDOWN, VK_UP, "\xffH"},
       {"a letter's key press gives its character only", WM_KEYDOWN, 'A', ""},
       {"Escape's key press gives its character only", WM_KEYDOWN, VK_ESCAPE, ""},
+      {"F10 comes as a system key", WM_SYSKEYDOWN, VK_F10,
+       "\xff"
+       "D"},
+      {"a lone Alt", WM_SYSKEYDOWN, VK_MENU, "", kAltHeld},
+      {"Alt+F4 is the system's", WM_SYSKEYDOWN, VK_F4, "", kAltHeld},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ResetInputState();
-    Send(c.message, c.wParam);
+    Send(c.message, c.wParam, c.lParam);
     EXPECT_EQ(ReadKey(), c.expected);
     EXPECT_EQ(ReadKey(), "");
   }
@@ -107,6 +120,59 @@ TEST_F(Win32InputTest, WheelCountsWholeNotchesAwayFromTheUserAsPositive) {
   Send(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)));
   ReadMouse(x, y, wheel, buttons);
   EXPECT_EQ(wheel, -1);
+}
+
+// Menu mode would keep M and Escape from the game: a lone Alt or F10 (no
+// character), and Alt with a letter (which would beep), never start it; Alt+Space
+// still opens the window menu, and other commands pass.
+TEST_F(Win32InputTest, OnlyAltSpaceOpensAMenu) {
+  EXPECT_TRUE(Send(WM_SYSCOMMAND, SC_KEYMENU, 0)) << "a lone Alt or F10 is swallowed";
+  EXPECT_TRUE(Send(WM_SYSCOMMAND, SC_KEYMENU, 'm')) << "Alt+M is swallowed";
+  EXPECT_FALSE(Send(WM_SYSCOMMAND, SC_KEYMENU, ' ')) << "Alt+Space goes on";
+  EXPECT_FALSE(Send(WM_SYSCOMMAND, SC_CLOSE, 0));
+  EXPECT_FALSE(Send(WM_SYSCOMMAND, SC_MOUSEMENU, At(3, 3)));
+}
+
+// On a display scaled up the client area is the screen enlarged: positions
+// come back to screen pixels, rounded down, outside it past an edge.
+TEST_F(Win32InputTest, PointerPositionsOnAScaledDisplayAreScreenPixels) {
+  const struct {
+    UINT dpi;
+    int clientX, clientY;
+    bool inside;
+    int x, y;
+  } cases[] = {
+      {144, 0, 0, true, 0, 0},         {144, 1, 1, true, 0, 0},
+      {144, 2, 2, true, 1, 1},         {144, 962, 722, true, 641, 481},
+      {144, 963, 100, false, 0, 0},    {144, 100, 723, false, 0, 0},
+      {144, -1, 100, false, 0, 0},     {192, 1283, 963, true, 641, 481},
+      {192, 457, 535, true, 228, 267}, {120, 802, 602, true, 641, 481},
+  };
+  Send(WM_SETFOCUS, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dpi << " DPI at " << c.clientX << ", " << c.clientY);
+    SetWindowDpi(c.dpi);
+    Send(WM_MOUSEMOVE, 0, At(c.clientX & 0xFFFF, c.clientY & 0xFFFF));
+    int32_t x, y, wheel, buttons;
+    ASSERT_EQ(ReadMouse(x, y, wheel, buttons), c.inside ? 0 : 1);
+    if (!c.inside) continue;
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+  }
+}
+
+TEST_F(Win32InputTest, TheClientAreaKeepsTheWindowsSizeInDesktopUnits) {
+  const struct {
+    UINT dpi;
+    LONG width, height;
+  } cases[] = {
+      {96, 642, 482}, {120, 803, 603}, {144, 963, 723}, {192, 1284, 964}, {288, 1926, 1446}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dpi);
+    const SIZE size = ClientSizeAt(c.dpi);
+    EXPECT_EQ(size.cx, c.width);
+    EXPECT_EQ(size.cy, c.height);
+  }
 }
 
 }  // namespace

@@ -26,6 +26,10 @@ void ScheduleMouseAway(int64_t at);
 void PressKeyNow(int code);
 void SetMouseNow(int x, int y, int buttons);
 
+// Every sleep wakes this many microseconds after its deadline, as a real
+// system's may (0 after HeadlessReset).
+void SetSleepOvershoot(int64_t microseconds);
+
 // Pause throws HeadlessStopped when the clock reaches `at` (<= 0: never).
 void StopAt(int64_t at);
 

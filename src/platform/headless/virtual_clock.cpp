@@ -20,8 +20,9 @@ struct ScheduledInput {
 };
 
 struct Clock {
-  int64_t now = 0;
-  int64_t stopAt = 0;  // <= 0: never
+  int64_t now = 0;        // microseconds
+  int64_t overshoot = 0;  // microseconds each sleep wakes late
+  int64_t stopAt = 0;     // milliseconds; <= 0: never
   uint32_t nextSeed = 0;
   // Sorted by time; equal times keep the order they were scheduled in.
   std::vector<ScheduledInput> schedule;
@@ -73,7 +74,7 @@ void ResetVirtualClock() {
 }
 
 int64_t VirtualNow() {
-  return clock.now;
+  return clock.now / 1000;
 }
 
 void ScheduleKey(int64_t at, int code) {
@@ -104,13 +105,21 @@ void SetClockSeed(uint32_t seed) {
   clock.nextSeed = seed;
 }
 
-void BackendSleep(int milliseconds) {
-  if (milliseconds > 0) clock.now += milliseconds;
+void SetSleepOvershoot(int64_t microseconds) {
+  clock.overshoot = microseconds;
+}
+
+int64_t BackendMicroseconds() {
+  return clock.now;
+}
+
+void BackendSleepUntil(int64_t deadline) {
+  if (deadline > clock.now) clock.now = deadline + clock.overshoot;
   auto& list = clock.schedule;
-  while (clock.delivered < list.size() && list[clock.delivered].at <= clock.now) {
+  while (clock.delivered < list.size() && list[clock.delivered].at * 1000 <= clock.now) {
     Deliver(list[clock.delivered++]);
   }
-  if (clock.stopAt > 0 && clock.now >= clock.stopAt) throw HeadlessStopped{};
+  if (clock.stopAt > 0 && clock.now >= clock.stopAt * 1000) throw HeadlessStopped{};
 }
 
 uint32_t BackendClockSeed() {

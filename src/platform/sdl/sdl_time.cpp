@@ -5,8 +5,15 @@
 #include "platform/backend_hooks.h"
 #include "platform/clock_seed.h"
 
-void BackendSleep(int milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+int64_t BackendMicroseconds() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void BackendSleepUntil(int64_t deadline) {
+  std::this_thread::sleep_until(
+      std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
 }
 
 uint32_t BackendClockSeed() {

@@ -15,6 +15,15 @@ enum BackendMessage : UINT {
   kGameEndedMessage,            // the game thread has finished
 };
 
+// The timing the pauses rely on (win32_time.cpp): set up by RunPlatform before
+// the game thread starts, and undone after it ends.
+void StartTiming();
+void EndTiming();
+
+// Any thread: the line on standard error, which nobody sees for a window
+// program, and in a message box.
+void ReportFatalError(const char* line);
+
 // Main thread: the message-only window, or null before RunPlatform makes it.
 HWND MessageWindow();
 
@@ -28,6 +37,22 @@ void CloseWindow();
 // The window procedure's handling of pointer and keyboard messages; false
 // for messages that are not input.
 bool HandleInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Main thread: display scaling (win32_dpi.cpp). The window is drawn for one
+// DPI at a time, 96 (100 %) until the window says otherwise.
+UINT WindowDpi();
+void SetWindowDpi(UINT dpi);
+// The client area: the screen enlarged for a DPI, or for the window's.
+SIZE ClientSizeAt(UINT dpi);
+SIZE ClientSize();
+// A point of the client area as a pixel of the screen (outside it for a
+// point outside the client area).
+POINT ClientToScreenPixel(int x, int y);
+// The DPI Windows draws `window` for.
+UINT DpiOfWindow(HWND window);
+// The window's rectangle, frame included, for a client area at (0, 0) sized
+// for `dpi`.
+RECT WindowRectAt(DWORD style, UINT dpi);
 
 // Main thread: presentation of the shared screen buffer.
 void HandleScreenChanged();

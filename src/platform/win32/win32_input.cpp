@@ -34,9 +34,10 @@ struct PointerTracking {
 PointerTracking tracking;
 
 void MovePointer(HWND window, LPARAM lParam) {
-  const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-  SetPointerPosition(x, y);
-  SetPointerInside(x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight);
+  const POINT pixel = ClientToScreenPixel(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+  SetPointerPosition(pixel.x, pixel.y);
+  SetPointerInside(pixel.x >= 0 && pixel.x < kScreenWidth && pixel.y >= 0 &&
+                   pixel.y < kScreenHeight);
   if (!tracking.leaveRequested) {
     TRACKMOUSEEVENT request{sizeof request, TME_LEAVE, window, 0};
     tracking.leaveRequested = TrackMouseEvent(&request) != FALSE;
@@ -133,6 +134,16 @@ bool HandleInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
       QueueExtendedKey(wParam);
       return false;
+    // F10 comes as a system key though Alt is not held (the context bit says
+    // whether it is); Alt with other keys stays the system's (Alt+F4 closes).
+    case WM_SYSKEYDOWN:
+      if ((lParam & (LPARAM{1} << 29)) == 0) QueueExtendedKey(wParam);
+      return false;
+    // A lone Alt or F10 would put the window into menu mode, where keys only
+    // leave the mode, and Alt with a letter would beep for a missing menu:
+    // only Alt+Space still opens the window menu.
+    case WM_SYSCOMMAND:
+      return (wParam & 0xFFF0) == SC_KEYMENU && lParam != ' ';
     default:
       return false;
   }

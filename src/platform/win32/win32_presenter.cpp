@@ -1,28 +1,21 @@
-// Shows the shared screen buffer in the window through a 256-colour DIB: only
-// when it has changed (or the window needs repainting), at most once per
-// kMinPresentInterval, so that an idle game costs nothing and a busy one is
-// not presented more than needed.
+// Shows the shared screen buffer in the window through a 32-bit DIB, enlarged
+// for the window's DPI: only when it has changed (or the window needs
+// repainting), at most once per kMinPresentInterval, so that an idle game
+// costs nothing and a busy one is not presented more than needed.
 #include <atomic>
-#include <cstring>
 #include <vector>
 
 #include "platform/backend_hooks.h"
 #include "platform/screen_buffer.h"
 #include "platform/screen_services.h"
+#include "platform/sharp_scale.h"
 #include "platform/win32/win32_backend.h"
 
 namespace {
 
 // Half a display refresh: a change still shows within about 16 ms.
-constexpr DWORD kMinPresentInterval = 8;
+constexpr int64_t kMinPresentInterval = 8000;  // microseconds
 constexpr UINT_PTR kPresentTimer = 1;
-// DIB rows start on 4-byte boundaries.
-constexpr int kDibStride = (kScreenWidth + 3) & ~3;
-
-struct IndexedBitmapInfo {
-  BITMAPINFOHEADER header;
-  RGBQUAD colours[256];
-};
 
 // THREADING: `dirty` and `wakePending` are set by the game thread and cleared
 // by the main thread; everything else belongs to the main thread.
@@ -30,23 +23,39 @@ struct PresenterState {
   std::atomic<bool> dirty{true};
   std::atomic<bool> wakePending{false};
   bool timerSet = false;
-  DWORD lastPresent = 0;  // timeGetTime, which RunPlatform makes exact to 1 ms
+  int64_t lastPresent = 0;  // BackendMicroseconds
   std::vector<uint8_t> copy = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
-  std::vector<uint8_t> rows = std::vector<uint8_t>(kDibStride * kScreenHeight);
-  IndexedBitmapInfo bitmap{};
+  // The screen in colours, and enlarged to `enlargedSize` for a scaled display.
+  std::vector<uint32_t> screen = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
+  std::vector<uint32_t> enlarged;
+  SIZE enlargedSize{0, 0};
 };
 PresenterState presenter;
 
-// Takes the screen into the DIB's rows and colour table.
+// Takes the screen in the colours of its palette, as 0x00RRGGBB: the DIB's
+// blue, green, red and unused bytes.
 void TakeScreen() {
   Palette palette;
   CopyScreen(presenter.copy.data(), palette);
-  for (int y = 0; y < kScreenHeight; ++y) {
-    std::memcpy(&presenter.rows[y * kDibStride], &presenter.copy[y * kScreenWidth], kScreenWidth);
-  }
+  uint32_t colours[256];
   for (int i = 0; i < 256; ++i) {
-    presenter.bitmap.colours[i] = {palette[i].blue, palette[i].green, palette[i].red, 0};
+    colours[i] = uint32_t{palette[i].red} << 16 | uint32_t{palette[i].green} << 8 | palette[i].blue;
   }
+  for (size_t i = 0; i < presenter.copy.size(); ++i) {
+    presenter.screen[i] = colours[presenter.copy[i]];
+  }
+}
+
+// The picture for a client area of `size`: at 100 % the screen itself.
+const uint32_t* PictureFor(SIZE size, bool changed) {
+  if (size.cx == kScreenWidth && size.cy == kScreenHeight) return presenter.screen.data();
+  if (changed || size.cx != presenter.enlargedSize.cx || size.cy != presenter.enlargedSize.cy) {
+    presenter.enlarged.resize(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy));
+    ScaleSharp(presenter.screen.data(), kScreenWidth, kScreenHeight, presenter.enlarged.data(),
+               size.cx, size.cy);
+    presenter.enlargedSize = size;
+  }
+  return presenter.enlarged.data();
 }
 
 void Invalidate() {
@@ -68,11 +77,12 @@ void HandleScreenChanged() {
   presenter.wakePending.store(false);
   const HWND window = GameWindow();
   if (window == nullptr || presenter.timerSet) return;
-  const DWORD since = timeGetTime() - presenter.lastPresent;
+  const int64_t since = BackendMicroseconds() - presenter.lastPresent;
   if (since >= kMinPresentInterval) {
     Invalidate();
   } else {
-    presenter.timerSet = SetTimer(window, kPresentTimer, kMinPresentInterval - since, nullptr);
+    const auto wait = static_cast<UINT>((kMinPresentInterval - since + 999) / 1000);
+    presenter.timerSet = SetTimer(window, kPresentTimer, wait, nullptr);
     if (!presenter.timerSet) Invalidate();
   }
 }
@@ -85,20 +95,22 @@ void HandlePresentTimer() {
 
 void PaintWindow(HWND window) {
   // Cleared before the copy: a change made during it sets the flag again.
-  if (presenter.dirty.exchange(false)) TakeScreen();
+  const bool changed = presenter.dirty.exchange(false);
+  if (changed) TakeScreen();
+  const SIZE size = ClientSize();
+  const uint32_t* picture = PictureFor(size, changed);
   PAINTSTRUCT paint;
   const HDC dc = BeginPaint(window, &paint);
-  BITMAPINFOHEADER& header = presenter.bitmap.header;
+  BITMAPINFO bitmap{};
+  BITMAPINFOHEADER& header = bitmap.bmiHeader;
   header.biSize = sizeof header;
-  header.biWidth = kScreenWidth;
-  header.biHeight = -kScreenHeight;  // top row first
+  header.biWidth = size.cx;
+  header.biHeight = -size.cy;  // top row first
   header.biPlanes = 1;
-  header.biBitCount = 8;
+  header.biBitCount = 32;
   header.biCompression = BI_RGB;
-  header.biClrUsed = 256;
-  SetDIBitsToDevice(dc, 0, 0, kScreenWidth, kScreenHeight, 0, 0, 0, kScreenHeight,
-                    presenter.rows.data(), reinterpret_cast<const BITMAPINFO*>(&presenter.bitmap),
-                    DIB_RGB_COLORS);
+  SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(size.cx), static_cast<DWORD>(size.cy), 0, 0, 0,
+                    static_cast<UINT>(size.cy), picture, &bitmap, DIB_RGB_COLORS);
   EndPaint(window, &paint);
-  presenter.lastPresent = timeGetTime();
+  presenter.lastPresent = BackendMicroseconds();
 }

@@ -1,6 +1,7 @@
 // RunPlatform: the message loop on the main thread, the game on a thread of
 // its own.
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include "platform/program_end.h"
@@ -11,11 +12,12 @@ namespace {
 
 constexpr wchar_t kMessageClassName[] = L"NoughtcrossMessages";
 
-// THREADING: `status` is written by the game thread before it ends and read
-// by the main thread after joining it; `messageWindow` is set before the game
-// thread starts.
+// THREADING: `status` and `failure` are written by the game thread before it
+// ends and read by the main thread after joining it; `messageWindow` is set
+// before the game thread starts.
 struct RunState {
   int status = 0;
+  const char* failure = nullptr;
   HWND messageWindow = nullptr;
 };
 RunState run;
@@ -53,6 +55,9 @@ void RunGame(void (*game)()) {
     game();
   } catch (const ProgramEnded& ended) {
     run.status = ended.status;
+  } catch (...) {
+    run.failure = "the game stopped on an unexpected error";
+    run.status = 1;
   }
   PostMessageW(run.messageWindow, kGameEndedMessage, 0, 0);
 }
@@ -69,14 +74,21 @@ void RunOnMainThread(const std::function<void()>& work) {
   SendMessageW(run.messageWindow, kRunRequestMessage, 0, reinterpret_cast<LPARAM>(&work));
 }
 
+void ReportFatalError(const char* line) {
+  std::fprintf(stderr, "noughtcross: %s\n", line);
+  std::wstring text;
+  for (const char* c = line; *c != '\0'; ++c) text += static_cast<wchar_t>(*c);  // ASCII
+  MessageBoxW(nullptr, text.c_str(), L"Noughtcross", MB_OK | MB_ICONERROR);
+}
+
 int RunPlatform(void (*game)()) {
   if (!CreateMessageWindow()) {
-    std::fprintf(stderr, "noughtcross: cannot create a window: error %lu\n", GetLastError());
+    char line[64];
+    std::snprintf(line, sizeof line, "cannot create a window: error %lu", GetLastError());
+    ReportFatalError(line);
     return 1;
   }
-  // Sleeps wake on the next timer tick: 1 ms instead of about 15.6 ms, so
-  // that a 20 ms pause lasts 20 ms.
-  timeBeginPeriod(1);
+  StartTiming();
   std::thread gameThread(RunGame, game);
   // GetMessage blocks until there is something to do: an idle window costs
   // no CPU.
@@ -87,6 +99,7 @@ int RunPlatform(void (*game)()) {
   }
   gameThread.join();
   CloseWindow();
-  timeEndPeriod(1);
+  EndTiming();
+  if (run.failure != nullptr) ReportFatalError(run.failure);
   return run.status;
 }

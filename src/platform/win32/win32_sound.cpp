@@ -1,4 +1,5 @@
-// PlaySoundFile: the system's own asynchronous WAV playback.
+// PlaySoundFile: the system's own asynchronous WAV playback. A missing or
+// unreadable cue is silence, as on Linux, not the system's default sound.
 #include <string>
 
 #include "platform/screen_services.h"
@@ -19,5 +20,5 @@ std::wstring Utf8ToUtf16(const std::string& text) {
 }  // namespace
 
 void PlaySoundFile(const std::string& path) {
-  sndPlaySoundW(Utf8ToUtf16(path).c_str(), SND_ASYNC);
+  PlaySoundW(Utf8ToUtf16(path).c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
 }

@@ -1,6 +1,11 @@
 // The game's window: creation, title, position and the desktop size. The game
 // thread calls these; the work that touches the window runs on the main
 // thread.
+// <imm.h> needs <windows.h> before it.
+#include <windows.h>
+
+#include <imm.h>
+
 #include <cstdio>
 #include <string>
 
@@ -41,11 +46,37 @@ std::wstring TitleInUtf16(const std::string& text) {
   return utf16;
 }
 
-// The window's outer size for a client area of the screen's size.
-SIZE OuterSize() {
-  RECT rect{0, 0, kScreenWidth, kScreenHeight};
-  AdjustWindowRectEx(&rect, kWindowStyle, FALSE, 0);
+// The window's outer size for a client area of the screen's size at `dpi`.
+SIZE OuterSize(UINT dpi) {
+  const RECT rect = WindowRectAt(kWindowStyle, dpi);
   return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// Windows 11 rounds a window's corners, cutting into the frame's corner
+// pixels, unless it is asked not to; older systems have no such attribute
+// and refuse it. The library is looked up at run time, like the attribute.
+void AskForSquareCorners(HWND window) {
+  constexpr DWORD kCornerPreference = 33;  // DWMWA_WINDOW_CORNER_PREFERENCE
+  constexpr int kDoNotRound = 1;           // DWMWCP_DONOTROUND
+  const HMODULE dwm = LoadLibraryExW(L"dwmapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (dwm == nullptr) return;
+  using SetAttribute = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
+  const auto set = reinterpret_cast<SetAttribute>(
+      reinterpret_cast<void*>(GetProcAddress(dwm, "DwmSetWindowAttribute")));
+  if (set != nullptr) set(window, kCornerPreference, &kDoNotRound, sizeof kDoNotRound);
+  FreeLibrary(dwm);
+}
+
+// Sized for `dpi`, its client area centred on the primary display, where the
+// Linux build puts it.
+void PlaceForDpi(HWND window, UINT dpi) {
+  SetWindowDpi(dpi);
+  const RECT frame = WindowRectAt(kWindowStyle, dpi);
+  const SIZE client = ClientSize();
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - client.cx) / 2 + frame.left;
+  const int y = (GetSystemMetrics(SM_CYSCREEN) - client.cy) / 2 + frame.top;
+  SetWindowPos(window, nullptr, x, y, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -61,8 +92,22 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       return 0;
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-      const SIZE size = OuterSize();
+      const SIZE size = OuterSize(WindowDpi());
       info->ptMinTrackSize = info->ptMaxTrackSize = {size.cx, size.cy};
+      return 0;
+    }
+    // Moved to a display of another scale: first the size Windows should
+    // give the window there, then the new DPI and the rectangle it suggests.
+    case WM_GETDPISCALEDSIZE:
+      *reinterpret_cast<SIZE*>(lParam) = OuterSize(LOWORD(wParam));
+      return TRUE;
+    case WM_DPICHANGED: {
+      SetWindowDpi(LOWORD(wParam));
+      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      InvalidateRect(window, nullptr, FALSE);
       return 0;
     }
     case WM_SYSCOMMAND:
@@ -88,16 +133,21 @@ bool CreateGameWindow() {
   windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the standard arrow
   windowClass.lpszClassName = kWindowClassName;
   if (RegisterClassExW(&windowClass) == 0) return false;
-  // The client area centred on the primary display, where the Linux build puts it.
-  const SIZE size = OuterSize();
-  RECT client{0, 0, 0, 0};
-  AdjustWindowRectEx(&client, kWindowStyle, FALSE, 0);
-  const int x = (GetSystemMetrics(SM_CXSCREEN) - kScreenWidth) / 2 + client.left;
-  const int y = (GetSystemMetrics(SM_CYSCREEN) - kScreenHeight) / 2 + client.top;
+  // Made hidden at the size for 100 %, then sized for the display it is on.
+  const SIZE size = OuterSize(USER_DEFAULT_SCREEN_DPI);
   gameWindow.window = CreateWindowExW(0, kWindowClassName, gameWindow.title.c_str(), kWindowStyle,
-                                      x, y, size.cx, size.cy, nullptr, nullptr, instance, nullptr);
+                                      0, 0, size.cx, size.cy, nullptr, nullptr, instance, nullptr);
   if (gameWindow.window == nullptr) return false;
+  PlaceForDpi(gameWindow.window, DpiOfWindow(gameWindow.window));
+  AskForSquareCorners(gameWindow.window);
+  // The game reads single keys: an input method would hold back M and Escape
+  // for its composition window.
+  ImmAssociateContext(gameWindow.window, nullptr);
+  // A process's first ShowWindow takes the show state its starter asked for
+  // instead (minimised for a shortcut set to run minimised, or start /min);
+  // the window opens normally anyway, as its position rules need it on screen.
   ShowWindow(gameWindow.window, SW_SHOWNORMAL);
+  if (IsIconic(gameWindow.window)) ShowWindow(gameWindow.window, SW_RESTORE);
   SetForegroundWindow(gameWindow.window);
   return true;
 }
@@ -132,13 +182,16 @@ int OpenScreen(int, int, int, int, int, int) {
     if (!created) error = GetLastError();
   });
   if (!created) {
-    std::fprintf(stderr, "noughtcross: cannot create the window: error %lu\n", error);
+    char line[64];
+    std::snprintf(line, sizeof line, "cannot create the window: error %lu", error);
+    ReportFatalError(line);
     EndProgram(1);
   }
   gameWindow.opened = true;
   return 0;
 }
 
+// The display's own pixels, as the window's position is.
 void GetDesktopSize(int32_t& width, int32_t& height) {
   width = GetSystemMetrics(SM_CXSCREEN);
   height = GetSystemMetrics(SM_CYSCREEN);
