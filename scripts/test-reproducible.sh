@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian packages and the Windows zip and installer a second time
-# and compares
-# them byte for byte with those that scripts/test-package.sh and
+# and compares them byte for byte with those that scripts/test-package.sh and
 # scripts/test-windows.sh left in dist/. The second builds run from another
 # folder, in a time zone 14 hours ahead, with another umask, locale and home
 # folder; diffoscope shows what differs.
