@@ -344,6 +344,12 @@ void XClient::SetButton(int button, bool down) {
   XFlush(display_);
 }
 
+void XClient::Click(int button) {
+  XTestFakeButtonEvent(display_, button, True, CurrentTime);
+  XTestFakeButtonEvent(display_, button, False, CurrentTime);
+  XFlush(display_);
+}
+
 void XClient::TapKey(KeySym key) {
   const KeyCode code = XKeysymToKeycode(display_, key);
   XTestFakeKeyEvent(display_, code, True, CurrentTime);

@@ -134,6 +134,8 @@ class XClient {
   // Pointer and keys through XTest, as a person would use them.
   void MovePointer(Window window, int x, int y);
   void SetButton(int button, bool down);
+  // Press and release with no time between them, as `xdotool click` sends.
+  void Click(int button);
   void TapKey(KeySym key);
   // What a window manager sends when the close button is clicked.
   void SendDeleteWindow(Window window);
