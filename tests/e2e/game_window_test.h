@@ -30,6 +30,8 @@ class GameWindowTest : public ::testing::Test {
     server_ = nullptr;
   }
   void SetUp() override;
+  // The X display the program and the test's client use.
+  virtual std::string DisplayName() const { return server_->Name(); }
   // Whatever a test did, a sanitizer build must have reported nothing.
   void TearDown() override;
 
