@@ -172,6 +172,20 @@ std::vector<EnvironmentChange> DesktopSession::Environment() const {
           {"XDG_RUNTIME_DIR", runtime_}};
 }
 
+std::vector<pid_t> DesktopSession::Processes() const {
+  std::vector<pid_t> processes;
+  if (xvfb_ != nullptr) processes.push_back(xvfb_->Pid());
+  if (reporter_ > 0) processes.push_back(reporter_);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = std::stoi(name);
+    if (group_ > 0 && getpgid(pid) == group_) processes.push_back(pid);
+  }
+  return processes;
+}
+
 std::string DesktopSession::Log() const {
   std::ifstream file(folder_ + "/log");
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

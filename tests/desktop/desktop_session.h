@@ -30,6 +30,9 @@ class DesktopSession {
   std::vector<EnvironmentChange> Environment() const;
   // What the desktop's processes printed, for a failure message.
   std::string Log() const;
+  // Every process of the session running now: the X server, the window
+  // manager or compositor, its Xwayland and the services of its bus.
+  std::vector<pid_t> Processes() const;
 
  private:
   void Start(DesktopKind kind);

@@ -31,6 +31,7 @@ class XvfbServer {
   XvfbServer& operator=(const XvfbServer&) = delete;
   // ":N", or empty when the server did not start.
   const std::string& Name() const { return name_; }
+  pid_t Pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
