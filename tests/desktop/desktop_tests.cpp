@@ -151,10 +151,12 @@ TYPED_TEST(DesktopTest, QuickAndHeldClicksOnACellPlayItAndTheComputerAnswers) {
   EXPECT_TRUE(this->WaitForScreen(OInSomeOtherCell)) << "the computer did not answer";
 }
 
-// On Wayland the test's pointer events reach Xwayland without passing the
-// compositor, which is what activates a window there.
-TYPED_TEST(DesktopTest, ClickOnACellOfTheInactiveWindowActivatesItAndPlays) {
-  if (!TestFixture::OnX11()) GTEST_SKIP() << "the compositor sees no test input";
+// On X11 the desktop activates a window that is clicked and lets the click
+// through. On Wayland the compositor activates windows from its own input,
+// which the test's XTEST events bypass: Xwayland hands the click straight to
+// the game's window while another is active, and the game ignores it, then
+// and once the window is activated.
+TYPED_TEST(DesktopTest, AClickOnTheInactiveWindowPlaysOnlyWhereTheDesktopActivatesIt) {
   ASSERT_NO_FATAL_FAILURE(this->Start());
   XClient& x = *this->x_;
   const Window other = x.OpenWindow(0, 0, 300, 200);
@@ -162,8 +164,21 @@ TYPED_TEST(DesktopTest, ClickOnACellOfTheInactiveWindowActivatesItAndPlays) {
   ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == other; }, kReactionTimeout))
       << "another window never became active";
 
-  EXPECT_TRUE(this->ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
-  EXPECT_EQ(x.ActiveWindow(), this->window_);
+  if (TestFixture::OnX11()) {
+    EXPECT_TRUE(this->ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
+    EXPECT_EQ(x.ActiveWindow(), this->window_);
+  } else {
+    x.MovePointer(this->window_, 228, 267);
+    x.Click(1);
+    // The game reads the pointer every 20 ms: a second is plenty to see a click.
+    EXPECT_FALSE(this->WaitForScreen(XInCentreCell, Milliseconds(1000)))
+        << "the inactive window played the click";
+    x.RequestActivation(this->window_);
+    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == this->window_; }, kReactionTimeout));
+    EXPECT_FALSE(this->WaitForScreen(XInCentreCell, Milliseconds(1000)))
+        << "the click played once the window was active";
+    EXPECT_TRUE(this->ClickUntil(228, 267, XInCentreCell)) << "the active window took no click";
+  }
   x.DestroyWindow(other);
 }
 
