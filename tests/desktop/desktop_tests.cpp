@@ -140,9 +140,7 @@ TYPED_TEST(DesktopTest, FirstScreenIsTheGamesOwnDrawingPixelForPixel) {
 // made during the pauses after a move would rightly be dropped.
 TYPED_TEST(DesktopTest, QuickAndHeldClicksOnACellPlayItAndTheComputerAnswers) {
   ASSERT_NO_FATAL_FAILURE(this->Start());
-  XClient& x = *this->x_;
-  x.MovePointer(this->window_, 228, 267);
-  x.Click(1);
+  this->QuickClick(228, 267);
   EXPECT_TRUE(this->WaitForScreen(XInCentreCell)) << "a quick click left cell 5 empty";
   EXPECT_TRUE(this->WaitForScreen(OInSomeOtherCell)) << "the computer did not answer";
 
@@ -168,8 +166,7 @@ TYPED_TEST(DesktopTest, AClickOnTheInactiveWindowPlaysOnlyWhereTheDesktopActivat
     EXPECT_TRUE(this->ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
     EXPECT_EQ(x.ActiveWindow(), this->window_);
   } else {
-    x.MovePointer(this->window_, 228, 267);
-    x.Click(1);
+    this->QuickClick(228, 267);
     // The game reads the pointer every 20 ms: a second is plenty to see a click.
     EXPECT_FALSE(this->WaitForScreen(XInCentreCell, Milliseconds(1000)))
         << "the inactive window played the click";

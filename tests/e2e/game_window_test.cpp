@@ -40,6 +40,11 @@ bool GameWindowTest::ClickUntil(int x, int y, const std::function<bool(const Scr
   return seen;
 }
 
+void GameWindowTest::QuickClick(int x, int y) {
+  x_->MovePointer(window_, x, y);
+  x_->Click(1);
+}
+
 bool FirstScreenShown(const Screenshot& shot) {
   int glyphPixels = 0, facePixels = 0;
   for (int y = 240; y <= 255; ++y) {

@@ -47,6 +47,8 @@ class GameWindowTest : public ::testing::Test {
   // Presses the left button at (x, y) of the client area, waits for `shown`,
   // then releases it: a held button repeats its click in every pass.
   bool ClickUntil(int x, int y, const std::function<bool(const Screenshot&)>& shown);
+  // A zero-length click with the left button at (x, y) of the client area.
+  void QuickClick(int x, int y);
 
   static inline XvfbServer* server_ = nullptr;
   std::unique_ptr<XClient> x_;

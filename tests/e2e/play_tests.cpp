@@ -20,8 +20,7 @@ TEST_F(GameWindowTest, ClickOnTheCentreCellDrawsAnXAndTheComputerAnswers) {
 
 TEST_F(GameWindowTest, AZeroLengthClickOnACellPlaysIt) {
   ASSERT_NO_FATAL_FAILURE(StartGame());
-  x_->MovePointer(window_, 228, 267);
-  x_->Click(1);
+  QuickClick(228, 267);
   EXPECT_TRUE(WaitForScreen(XInCentreCell)) << "no X in cell 5";
   EXPECT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer with an O";
 }
