@@ -38,6 +38,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kIdlePeriod = std::chrono::seconds(10);
+constexpr auto kDesktopSettling = std::chrono::seconds(5);
 constexpr Milliseconds kStartTimeout{20000};
 constexpr Milliseconds kPollInterval{2};
 
@@ -88,10 +89,21 @@ CpuTime ReadCpuTime(pid_t pid) {
   return time;
 }
 
-long long RunningNanoseconds(const std::vector<pid_t>& processes) {
-  long long nanoseconds = 0;
-  for (const pid_t pid : processes) nanoseconds += ReadCpuTime(pid).nanoseconds;
-  return nanoseconds;
+// How long each process has run, in nanoseconds (0 once it has ended).
+std::vector<long long> RunningNanoseconds(const std::vector<pid_t>& processes) {
+  std::vector<long long> running;
+  for (const pid_t pid : processes) running.push_back(ReadCpuTime(pid).nanoseconds);
+  return running;
+}
+
+// How long the processes ran between two readings, leaving out any that ended
+// in between.
+long long RanBetween(const std::vector<long long>& before, const std::vector<long long>& after) {
+  long long ran = 0;
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (after[i] >= before[i]) ran += after[i] - before[i];
+  }
+  return ran;
 }
 
 long PeakRssKilobytes(pid_t pid) {
@@ -234,10 +246,13 @@ int main(int argc, char** argv) {
     }
     environment = desktop->Environment();
     display = desktop->DisplayName().c_str();
+    // Once the desktop has settled after its start.
+    std::this_thread::sleep_for(kDesktopSettling);
     const std::vector<pid_t> processes = desktop->Processes();
-    const long long before = RunningNanoseconds(processes);
+    const std::vector<long long> before = RunningNanoseconds(processes);
     std::this_thread::sleep_for(kIdlePeriod);
-    desktopAlonePercent = PercentOfOneCore(RunningNanoseconds(processes) - before, kIdlePeriod);
+    desktopAlonePercent =
+        PercentOfOneCore(RanBetween(before, RunningNanoseconds(processes)), kIdlePeriod);
   }
   XClient x(display);
   if (!x.Connected()) {
@@ -259,11 +274,11 @@ int main(int argc, char** argv) {
   }
 
   const std::vector<pid_t> desktopProcesses = desktop ? desktop->Processes() : std::vector<pid_t>{};
-  const long long desktopBefore = RunningNanoseconds(desktopProcesses);
+  const std::vector<long long> desktopBefore = RunningNanoseconds(desktopProcesses);
   const CpuTime before = ReadCpuTime(game.Pid());
   std::this_thread::sleep_for(kIdlePeriod);
   const CpuTime after = ReadCpuTime(game.Pid());
-  const long long desktopRunning = RunningNanoseconds(desktopProcesses) - desktopBefore;
+  const long long desktopRunning = RanBetween(desktopBefore, RunningNanoseconds(desktopProcesses));
   const double seconds = std::chrono::duration<double>(kIdlePeriod).count();
   const double idleTicksPercent =
       100.0 * static_cast<double>(after.ticks - before.ticks) / sysconf(_SC_CLK_TCK) / seconds;
