@@ -6,7 +6,8 @@
 //   startup_benchmark --desktop gnome-x11|gnome-wayland|kde-x11|kde-wayland <program>
 //     the same on a desktop of its own (tests/desktop), and the CPU the
 //     desktop's processes use while the program idles and, before it starts,
-//     while the desktop is alone;
+//     while the desktop is alone; both idle periods begin once the desktop has
+//     settled for 5 s;
 //   startup_benchmark --click-to-sound <program>
 //     with a PulseAudio server of its own: from a press on a cell to the
 //     click cue's first samples at the sink's monitor, for the run's first
@@ -273,6 +274,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // A desktop composites the newly shown window for up to a second.
+  if (desktop) std::this_thread::sleep_for(kDesktopSettling);
   const std::vector<pid_t> desktopProcesses = desktop ? desktop->Processes() : std::vector<pid_t>{};
   const std::vector<long long> desktopBefore = RunningNanoseconds(desktopProcesses);
   const CpuTime before = ReadCpuTime(game.Pid());

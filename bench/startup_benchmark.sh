@@ -8,8 +8,9 @@
 # With --desktop (gnome-x11, gnome-wayland, kde-x11 or kde-wayland) every run
 # starts that desktop headless instead of Xvfb, as the desktop tests do, and
 # also measures the CPU of the desktop's processes (compositor, Xwayland, bus)
-# for 10 s alone, once it has settled for 5 s after its start, and for the
-# 10 s the program idles on it; no click-to-sound.
+# for 10 s alone and for the 10 s the program idles on it, each once the
+# desktop has settled for 5 s (after its start, after the first screen); no
+# click-to-sound.
 # The build directory is configured as a Release build if it does not exist.
 set -euo pipefail
 
