@@ -105,11 +105,12 @@ void ForgetUnseenClicks() {
 int ReadMouse(int32_t& x, int32_t& y, int32_t& wheel, int32_t& buttons) {
   std::lock_guard<std::mutex> guard(inputLock);
   const int quickClicks = input.unseenPresses & ~input.buttons;
-  input.unseenPresses = 0;
   if (!input.active || !input.inside) {
+    input.unseenPresses &= input.buttons;
     x = y = wheel = buttons = -1;
     return 1;
   }
+  input.unseenPresses = 0;
   x = quickClicks != 0 ? input.pressX : input.x;
   y = quickClicks != 0 ? input.pressY : input.y;
   wheel = input.wheel;

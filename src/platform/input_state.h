@@ -17,11 +17,13 @@ void QueueKeyCode(int code);
 // ReadMouse (a tap, a remote desktop's click, an accessibility tool's) is
 // reported held by the next ReadMouse, once, at the pointer position where it
 // went down; a button held across a read is reported as it is. A read that
-// finds the window inactive or the pointer outside forgets such clicks, and
-// so does the end of every pause of 100 ms or more (a move's or a new game's
-// sound, a game's end, the mute label): a click made while the game waited is
-// dropped, as it always was, rather than acting late. The main loop's short
-// polls keep them.
+// finds the window inactive or the pointer outside forgets the clicks that
+// are over but keeps the press of a button still held, so that the click a
+// desktop activates the window with counts once the window is active. The
+// end of every pause of 100 ms or more (a move's or a new game's sound, a
+// game's end, the mute label) forgets them all: a click made while the game
+// waited is dropped, as it always was, rather than acting late. The main
+// loop's short polls keep them.
 void SetPointerPosition(int x, int y);
 void SetPointerInside(bool inside);
 void SetWindowActive(bool active);

@@ -150,10 +150,10 @@ TYPED_TEST(DesktopTest, QuickAndHeldClicksOnACellPlayItAndTheComputerAnswers) {
 }
 
 // On X11 the desktop activates a window that is clicked and lets the click
-// through. On Wayland the compositor activates windows from its own input,
-// which the test's XTEST events bypass: Xwayland hands the click straight to
-// the game's window while another is active, and the game ignores it, then
-// and once the window is activated.
+// through, however short. On Wayland the compositor activates windows from
+// its own input, which the test's XTEST events bypass: Xwayland hands the
+// click straight to the game's window while another is active, and the game
+// ignores it, then and once the window is activated.
 TYPED_TEST(DesktopTest, AClickOnTheInactiveWindowPlaysOnlyWhereTheDesktopActivatesIt) {
   ASSERT_NO_FATAL_FAILURE(this->Start());
   XClient& x = *this->x_;
@@ -162,11 +162,11 @@ TYPED_TEST(DesktopTest, AClickOnTheInactiveWindowPlaysOnlyWhereTheDesktopActivat
   ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == other; }, kReactionTimeout))
       << "another window never became active";
 
+  this->QuickClick(228, 267);
   if (TestFixture::OnX11()) {
-    EXPECT_TRUE(this->ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
+    EXPECT_TRUE(this->WaitForScreen(XInCentreCell)) << "no X in cell 5";
     EXPECT_EQ(x.ActiveWindow(), this->window_);
   } else {
-    this->QuickClick(228, 267);
     // The game reads the pointer every 20 ms: a second is plenty to see a click.
     EXPECT_FALSE(this->WaitForScreen(XInCentreCell, Milliseconds(1000)))
         << "the inactive window played the click";

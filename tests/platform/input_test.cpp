@@ -170,6 +170,9 @@ TEST_F(InputTest, QuickClicksAreReadOnceUnlessTheGameWasWaiting) {
       {"a click before the window lost the focus",
        {kClick, kDeactivate, kRead, kActivate, kRead},
        {-1, 0}},
+      {"a click that activates the window",
+       {kDeactivate, kPress, kRead, kActivate, kRelease, kRead, kRead},
+       {-1, 1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
