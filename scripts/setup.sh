@@ -7,8 +7,12 @@ packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libpng-
   libpulse-dev unifont libgtest-dev googletest)
 case "${1:-}" in
   "") ;;
+  # The desktops the tests start: GNOME's mutter and KDE's KWin (with the
+  # frame Plasma draws), on X11 and as Wayland compositors with Xwayland, each
+  # on a bus of its own, drawing with Mesa's software renderer.
   --tests) packages+=(xvfb xauth libx11-dev libxtst-dev fluxbox pulseaudio
-    pulseaudio-utils) ;;
+    pulseaudio-utils mutter kwin-x11 kwin-wayland kwin-style-breeze xwayland dbus
+    libgl1-mesa-dri) ;;
   # The Windows build (POSIX threads for std::thread), its installer and the
   # source archive's version, and Wine to test it.
   --windows) packages+=(g++-mingw-w64-x86-64-posix nsis dpkg-dev git) ;;
