@@ -3,6 +3,11 @@
 //   startup_benchmark <program>
 //     the time from exec to the complete first screen, the CPU it uses while
 //     idle and its peak resident memory;
+//   startup_benchmark --desktop gnome-x11|gnome-wayland|kde-x11|kde-wayland <program>
+//     the same on a desktop of its own (tests/desktop), and the CPU the
+//     desktop's processes use while the program idles and, before it starts,
+//     while the desktop is alone; both idle periods begin once the desktop has
+//     settled for 5 s;
 //   startup_benchmark --click-to-sound <program>
 //     with a PulseAudio server of its own: from a press on a cell to the
 //     click cue's first samples at the sink's monitor, for the run's first
@@ -18,10 +23,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "desktop/desktop_session.h"
 #include "e2e/sound_server.h"
 #include "e2e/x_session.h"
 
@@ -30,6 +39,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kIdlePeriod = std::chrono::seconds(10);
+constexpr auto kDesktopSettling = std::chrono::seconds(5);
 constexpr Milliseconds kStartTimeout{20000};
 constexpr Milliseconds kPollInterval{2};
 
@@ -80,6 +90,23 @@ CpuTime ReadCpuTime(pid_t pid) {
   return time;
 }
 
+// How long each process has run, in nanoseconds (0 once it has ended).
+std::vector<long long> RunningNanoseconds(const std::vector<pid_t>& processes) {
+  std::vector<long long> running;
+  for (const pid_t pid : processes) running.push_back(ReadCpuTime(pid).nanoseconds);
+  return running;
+}
+
+// How long the processes ran between two readings, leaving out any that ended
+// in between.
+long long RanBetween(const std::vector<long long>& before, const std::vector<long long>& after) {
+  long long ran = 0;
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (after[i] >= before[i]) ran += after[i] - before[i];
+  }
+  return ran;
+}
+
 long PeakRssKilobytes(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
@@ -100,6 +127,24 @@ std::pair<double, double> CpuPercentOver(pid_t first, pid_t second, Clock::durat
            std::chrono::duration<double>(period).count();
   };
   return {percent(0), percent(1)};
+}
+
+double PercentOfOneCore(long long nanoseconds, Clock::duration period) {
+  return 100.0 * static_cast<double>(nanoseconds) / 1e9 /
+         std::chrono::duration<double>(period).count();
+}
+
+std::optional<DesktopKind> DesktopNamed(const std::string& name) {
+  const std::pair<const char*, DesktopKind> names[] = {
+      {"gnome-x11", DesktopKind::kGnomeX11},
+      {"gnome-wayland", DesktopKind::kGnomeWayland},
+      {"kde-x11", DesktopKind::kKdeX11},
+      {"kde-wayland", DesktopKind::kKdeWayland},
+  };
+  for (const auto& [text, kind] : names) {
+    if (name == text) return kind;
+  }
+  return std::nullopt;
 }
 
 double Ms(Clock::duration duration) {
@@ -179,19 +224,46 @@ int ClickToSound(XClient& x, const char* program) {
 int main(int argc, char** argv) {
   const char* display = std::getenv("DISPLAY");
   const bool sound = argc == 3 && std::string(argv[1]) == "--click-to-sound";
-  if ((argc != 2 && !sound) || display == nullptr) {
-    std::fprintf(stderr, "usage: DISPLAY=:N startup_benchmark [--click-to-sound] <program>\n");
+  const std::optional<DesktopKind> desktopKind =
+      argc == 4 && std::string(argv[1]) == "--desktop" ? DesktopNamed(argv[2]) : std::nullopt;
+  if ((argc != 2 && !sound && !desktopKind) || (display == nullptr && !desktopKind)) {
+    std::fprintf(stderr,
+                 "usage: DISPLAY=:N startup_benchmark [--click-to-sound] <program>\n"
+                 "       startup_benchmark --desktop gnome-x11|gnome-wayland|kde-x11|kde-wayland "
+                 "<program>\n");
     return 2;
+  }
+  const char* program = argv[argc - 1];
+
+  std::unique_ptr<DesktopSession> desktop;
+  std::vector<EnvironmentChange> environment;
+  double desktopAlonePercent = 0;
+  if (desktopKind) {
+    desktop = std::make_unique<DesktopSession>(*desktopKind);
+    if (desktop->DisplayName().empty()) {
+      std::fprintf(stderr, "startup_benchmark: the desktop did not start:\n%s\n",
+                   desktop->Log().c_str());
+      return 1;
+    }
+    environment = desktop->Environment();
+    display = desktop->DisplayName().c_str();
+    // Once the desktop has settled after its start.
+    std::this_thread::sleep_for(kDesktopSettling);
+    const std::vector<pid_t> processes = desktop->Processes();
+    const std::vector<long long> before = RunningNanoseconds(processes);
+    std::this_thread::sleep_for(kIdlePeriod);
+    desktopAlonePercent =
+        PercentOfOneCore(RanBetween(before, RunningNanoseconds(processes)), kIdlePeriod);
   }
   XClient x(display);
   if (!x.Connected()) {
     std::fprintf(stderr, "startup_benchmark: cannot open display %s\n", display);
     return 2;
   }
-  if (sound) return ClickToSound(x, argv[2]);
+  if (sound) return ClickToSound(x, program);
 
   const auto started = Clock::now();
-  ProgramProcess game(argv[1], {});
+  ProgramProcess game(program, environment);
   const Window window = x.WaitForWindow("Noughtcross", game.Pid(), kStartTimeout);
   const bool shown = window != None && WaitUntil([&] { return FirstScreenShown(x, window); },
                                                  kStartTimeout, kPollInterval);
@@ -202,21 +274,30 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // A desktop composites the newly shown window for up to a second.
+  if (desktop) std::this_thread::sleep_for(kDesktopSettling);
+  const std::vector<pid_t> desktopProcesses = desktop ? desktop->Processes() : std::vector<pid_t>{};
+  const std::vector<long long> desktopBefore = RunningNanoseconds(desktopProcesses);
   const CpuTime before = ReadCpuTime(game.Pid());
   std::this_thread::sleep_for(kIdlePeriod);
   const CpuTime after = ReadCpuTime(game.Pid());
+  const long long desktopRunning = RanBetween(desktopBefore, RunningNanoseconds(desktopProcesses));
   const double seconds = std::chrono::duration<double>(kIdlePeriod).count();
   const double idleTicksPercent =
       100.0 * static_cast<double>(after.ticks - before.ticks) / sysconf(_SC_CLK_TCK) / seconds;
-  const double idlePercent =
-      100.0 * static_cast<double>(after.nanoseconds - before.nanoseconds) / 1e9 / seconds;
+  const double idlePercent = PercentOfOneCore(after.nanoseconds - before.nanoseconds, kIdlePeriod);
   const long peakRss = PeakRssKilobytes(game.Pid());
 
   x.SendDeleteWindow(window);
   const int status = game.WaitForExit(Milliseconds(10000)).value_or(-1);
   std::printf(
       "startup_ms %.1f idle_cpu_percent %.2f idle_cpu_percent_exact %.3f peak_rss_kb %ld "
-      "exit_status %d\n",
+      "exit_status %d",
       startupMs, idleTicksPercent, idlePercent, peakRss, status);
+  if (desktop) {
+    std::printf(" desktop_alone_idle_cpu_percent %.3f desktop_idle_cpu_percent %.3f",
+                desktopAlonePercent, PercentOfOneCore(desktopRunning, kIdlePeriod));
+  }
+  std::printf("\n");
   return status == 0 ? 0 : 1;
 }

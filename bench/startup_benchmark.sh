@@ -4,11 +4,22 @@
 # with a PulseAudio server of the benchmark's own (when pulseaudio is
 # installed), one run of click-to-sound: from a press on a cell to the click
 # cue's first samples at the server's null sink, and the CPU while idle.
-#   bench/startup_benchmark.sh [build directory, default build-bench]
+#   bench/startup_benchmark.sh [--desktop NAME] [build directory, default build-bench]
+# With --desktop (gnome-x11, gnome-wayland, kde-x11 or kde-wayland) every run
+# starts that desktop headless instead of Xvfb, as the desktop tests do, and
+# also measures the CPU of the desktop's processes (compositor, Xwayland, bus)
+# for 10 s alone and for the 10 s the program idles on it, each once the
+# desktop has settled for 5 s (after its start, after the first screen); no
+# click-to-sound.
 # The build directory is configured as a Release build if it does not exist.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+desktop=
+if [[ ${1:-} == --desktop ]]; then
+  desktop=$2
+  shift 2
+fi
 build=${1:-$root/build-bench}
 runs=5
 
@@ -24,6 +35,35 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# No sound is played; keep the audio driver from probing real devices.
+export SDL_AUDIODRIVER=dummy
+
+# The value after `name` on each result line, median of the runs.
+median() {
+  awk -v name="$1" '{ for (i = 1; i < NF; i++) if ($i == name) print $(i + 1) }' \
+    "$work/results" | sort -g | sed -n "$(((runs + 1) / 2))p"
+}
+report() {
+  echo "median of $runs runs:"
+  echo "  first screen complete after exec: $(median startup_ms) ms (goal <= 230)"
+  echo "  CPU while idle for 10 s:          $(median idle_cpu_percent) % of one core" \
+    "(from utime+stime; from schedstat $(median idle_cpu_percent_exact) %; goal <= 0.3)"
+  echo "  peak resident memory (VmHWM):     $(median peak_rss_kb) kB (goal <= 20480)"
+}
+
+if [[ -n $desktop ]]; then
+  for run in $(seq "$runs"); do
+    line=$("$build/startup_benchmark" --desktop "$desktop" "$build/noughtcross")
+    echo "run $run: $line"
+    echo "$line" >>"$work/results"
+  done
+  echo "on $desktop:"
+  report
+  echo "  the desktop's CPU, 10 s alone:            $(median desktop_alone_idle_cpu_percent) %" \
+    "of one core"
+  echo "  the desktop's CPU, 10 s the program idles: $(median desktop_idle_cpu_percent) %"
+  exit 0
+fi
 
 # Xvfb picks a free display number and writes it to fd 3 once it listens.
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" \
@@ -35,8 +75,6 @@ for _ in $(seq 200); do
 done
 [[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$(head -n1 "$work/display")
-# No sound is played; keep the audio driver from probing real devices.
-export SDL_AUDIODRIVER=dummy
 
 for run in $(seq "$runs"); do
   line=$("$build/startup_benchmark" "$build/noughtcross")
@@ -44,16 +82,7 @@ for run in $(seq "$runs"); do
   echo "$line" >>"$work/results"
 done
 
-# The value after `name` on each result line, median of the runs.
-median() {
-  awk -v name="$1" '{ for (i = 1; i < NF; i++) if ($i == name) print $(i + 1) }' \
-    "$work/results" | sort -g | sed -n "$(((runs + 1) / 2))p"
-}
-echo "median of $runs runs:"
-echo "  first screen complete after exec: $(median startup_ms) ms (goal <= 230)"
-echo "  CPU while idle for 10 s:          $(median idle_cpu_percent) % of one core" \
-  "(from utime+stime; from schedstat $(median idle_cpu_percent_exact) %; goal <= 0.3)"
-echo "  peak resident memory (VmHWM):     $(median peak_rss_kb) kB (goal <= 20480)"
+report
 
 if ! command -v pulseaudio >/dev/null || ! command -v parec >/dev/null; then
   echo "click-to-sound: skipped, pulseaudio and parec are not installed"

@@ -17,6 +17,9 @@ struct InputState {
   int x = 0, y = 0;
   int wheel = 0;
   int buttons = 0;
+  // Buttons that went down since the last read, and where the last one did.
+  int unseenPresses = 0;
+  int pressX = 0, pressY = 0;
   bool inside = false;
   bool active = false;
   int queue[kQueueSlots] = {};
@@ -29,6 +32,16 @@ struct InputState {
 // takes keys; every access holds inputLock.
 std::mutex inputLock;
 InputState input;
+
+// Caller holds inputLock.
+void StoreButtons(int buttons) {
+  if ((buttons & ~input.buttons) != 0) {
+    input.unseenPresses |= buttons & ~input.buttons;
+    input.pressX = input.x;
+    input.pressY = input.y;
+  }
+  input.buttons = buttons;
+}
 
 }  // namespace
 
@@ -64,16 +77,12 @@ void SetWindowActive(bool active) {
 void SetButton(int bit, bool down) {
   if (bit < 0 || bit > 30) return;
   std::lock_guard<std::mutex> guard(inputLock);
-  if (down) {
-    input.buttons |= 1 << bit;
-  } else {
-    input.buttons &= ~(1 << bit);
-  }
+  StoreButtons(down ? input.buttons | 1 << bit : input.buttons & ~(1 << bit));
 }
 
 void SetButtons(int buttons) {
   std::lock_guard<std::mutex> guard(inputLock);
-  input.buttons = buttons;
+  StoreButtons(buttons);
 }
 
 void AddWheel(int notches) {
@@ -88,16 +97,24 @@ bool TakeKeyArrivalFlag() {
   return arrived;
 }
 
+void ForgetUnseenClicks() {
+  std::lock_guard<std::mutex> guard(inputLock);
+  input.unseenPresses = 0;
+}
+
 int ReadMouse(int32_t& x, int32_t& y, int32_t& wheel, int32_t& buttons) {
   std::lock_guard<std::mutex> guard(inputLock);
+  const int quickClicks = input.unseenPresses & ~input.buttons;
   if (!input.active || !input.inside) {
+    input.unseenPresses &= input.buttons;
     x = y = wheel = buttons = -1;
     return 1;
   }
-  x = input.x;
-  y = input.y;
+  input.unseenPresses = 0;
+  x = quickClicks != 0 ? input.pressX : input.x;
+  y = quickClicks != 0 ? input.pressY : input.y;
   wheel = input.wheel;
-  buttons = input.buttons;
+  buttons = input.buttons | quickClicks;
   return 0;
 }
 

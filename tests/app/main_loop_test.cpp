@@ -232,6 +232,26 @@ TEST(MainLoopPointer, NothingIsHitOnceThePointerLeaves) {
   EXPECT_EQ(loop.mouseY, 0);
 }
 
+TEST(MainLoopPointer, AZeroLengthClickPlaysButNotOneMadeWhileTheComputerAnswers) {
+  StartGame();
+  const int64_t start = VirtualNow();
+  const struct {
+    int64_t at;
+    int x, y;
+  } clicks[] = {{start + 10, 228, 267}, {start + 300, 98, 137}};
+  for (const auto& click : clicks) {
+    ScheduleMouse(click.at, click.x, click.y, 1);
+    ScheduleMouse(click.at, click.x, click.y, 0);
+  }
+  // The first click is read after the pass's 20 ms poll; the second falls in
+  // the pause after the computer's cue.
+  MainLoopPass();
+  MainLoopPass();
+  EXPECT_EQ(board.cells[5], "X");
+  EXPECT_EQ(std::count(std::begin(board.cells), std::end(board.cells), "X"), 1);
+  EXPECT_EQ(std::count(std::begin(board.cells), std::end(board.cells), "O"), 1);
+}
+
 TEST(MainLoopPointer, HeldButtonRepeatsTheActionEveryPass) {
   StartGame({.player2Role = "You"});
   SetMouseNow(228, 267, 1);

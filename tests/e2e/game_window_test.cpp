@@ -1,9 +1,9 @@
 #include "e2e/game_window_test.h"
 
 void GameWindowTest::SetUp() {
-  ASSERT_FALSE(server_->Name().empty()) << "Xvfb did not start";
-  x_ = std::make_unique<XClient>(server_->Name());
-  ASSERT_TRUE(x_->Connected()) << "no connection to " << server_->Name();
+  ASSERT_FALSE(DisplayName().empty()) << "the X server did not start";
+  x_ = std::make_unique<XClient>(DisplayName());
+  ASSERT_TRUE(x_->Connected()) << "no connection to " << DisplayName();
 }
 
 void GameWindowTest::TearDown() {
@@ -14,7 +14,7 @@ void GameWindowTest::TearDown() {
 }
 
 void GameWindowTest::StartGame(std::vector<EnvironmentChange> changes, const std::string& program) {
-  changes.insert(changes.begin(), {{"DISPLAY", server_->Name()}, {"SDL_AUDIODRIVER", "dummy"}});
+  changes.insert(changes.begin(), {{"DISPLAY", DisplayName()}, {"SDL_AUDIODRIVER", "dummy"}});
   game_ = std::make_unique<ProgramProcess>(program, changes);
   window_ = x_->WaitForWindow("Noughtcross", game_->Pid(), kStartTimeout);
   ASSERT_NE(window_, None) << "no window titled \"Noughtcross\"; stderr: "
@@ -51,6 +51,11 @@ bool GameWindowTest::ClickUntil(int x, int y, const std::function<bool(const Scr
   const bool seen = WaitForScreen(shown);
   x_->SetButton(1, false);
   return seen;
+}
+
+void GameWindowTest::QuickClick(int x, int y) {
+  x_->MovePointer(window_, ScaledX(x), ScaledY(y));
+  x_->Click(1);
 }
 
 bool FirstScreenShown(const Screenshot& shot) {

@@ -30,6 +30,8 @@ class GameWindowTest : public ::testing::Test {
     server_ = nullptr;
   }
   void SetUp() override;
+  // The X display the program and the test's client use.
+  virtual std::string DisplayName() const { return server_->Name(); }
   // Whatever a test did, a sanitizer build must have reported nothing.
   void TearDown() override;
 
@@ -51,6 +53,8 @@ class GameWindowTest : public ::testing::Test {
   // The client-area point at the centre of screen pixel (x, y).
   int ScaledX(int x) const { return (2 * x + 1) * scaledWidth_ / (2 * kClientWidth); }
   int ScaledY(int y) const { return (2 * y + 1) * scaledHeight_ / (2 * kClientHeight); }
+  // A zero-length click with the left button at screen pixel (x, y).
+  void QuickClick(int x, int y);
 
   static inline XvfbServer* server_ = nullptr;
   std::unique_ptr<XClient> x_;

@@ -18,6 +18,13 @@ TEST_F(GameWindowTest, ClickOnTheCentreCellDrawsAnXAndTheComputerAnswers) {
   EXPECT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer with an O";
 }
 
+TEST_F(GameWindowTest, AZeroLengthClickOnACellPlaysIt) {
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  QuickClick(228, 267);
+  EXPECT_TRUE(WaitForScreen(XInCentreCell)) << "no X in cell 5";
+  EXPECT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer with an O";
+}
+
 // The samples SDL's disk audio driver has written so far hold a sound.
 bool FileHoldsSound(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

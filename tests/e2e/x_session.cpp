@@ -259,9 +259,82 @@ bool XClient::WindowManagerRunning() {
              .size() == 1;
 }
 
+std::vector<unsigned long> XClient::Property(Window window, const char* name, long count) {
+  return PropertyValues(display_, window, name, AnyPropertyType, count);
+}
+
+std::string XClient::AtomName(unsigned long atom) {
+  char* name = XGetAtomName(display_, atom);
+  std::string text = name != nullptr ? name : "";
+  if (name != nullptr) XFree(name);
+  return text;
+}
+
+Window XClient::ActiveWindow() {
+  const auto values = Property(DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW", 1);
+  return values.size() == 1 ? values[0] : None;
+}
+
+namespace {
+
+// A message to the window manager about `window`, sent to the root window as
+// the window manager specification asks.
+void SendRootMessage(Display* display, Window window, const char* type, long first, long second) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, type, False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = first;
+  event.xclient.data.l[1] = second;
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
+}
+
+// The source of a request: a pager, which window managers always obey.
+constexpr long kFromPager = 2;
+
+}  // namespace
+
+void XClient::RequestActivation(Window window) {
+  SendRootMessage(display_, window, "_NET_ACTIVE_WINDOW", kFromPager, CurrentTime);
+}
+
+void XClient::RequestClose(Window window) {
+  SendRootMessage(display_, window, "_NET_CLOSE_WINDOW", CurrentTime, kFromPager);
+}
+
+Window XClient::OpenWindow(int x, int y, int width, int height) {
+  const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, width,
+                                            height, 0, 0, WhitePixel(display_, 0));
+  // A position the user chose: window managers keep it rather than place the window.
+  XSizeHints hints{};
+  hints.flags = USPosition;
+  hints.x = x;
+  hints.y = y;
+  XSetWMNormalHints(display_, window, &hints);
+  XMapWindow(display_, window);
+  XFlush(display_);
+  return window;
+}
+
+void XClient::DestroyWindow(Window window) {
+  XDestroyWindow(display_, window);
+  XFlush(display_);
+}
+
 void XClient::ClientOrigin(Window window, int& x, int& y) {
   Window child;
   XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+}
+
+void XClient::ClientSize(Window window, int& width, int& height) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display_, window, &attributes))
+    attributes.width = attributes.height = 0;
+  width = attributes.width;
+  height = attributes.height;
 }
 
 // A viewable window of `pid` titled `title` among `parent`'s descendants down
@@ -341,6 +414,12 @@ void XClient::MovePointer(Window window, int x, int y) {
 
 void XClient::SetButton(int button, bool down) {
   XTestFakeButtonEvent(display_, button, down ? True : False, CurrentTime);
+  XFlush(display_);
+}
+
+void XClient::Click(int button) {
+  XTestFakeButtonEvent(display_, button, True, CurrentTime);
+  XTestFakeButtonEvent(display_, button, False, CurrentTime);
   XFlush(display_);
 }
 

@@ -31,6 +31,7 @@ class XvfbServer {
   XvfbServer& operator=(const XvfbServer&) = delete;
   // ":N", or empty when the server did not start.
   const std::string& Name() const { return name_; }
+  pid_t Pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
@@ -124,8 +125,23 @@ class XClient {
   Frame FrameExtents(Window window);
   // A window manager has announced itself on the root window.
   bool WindowManagerRunning();
-  // Where the client area's top-left corner lies on the screen.
+  // The 32-bit values of a property of `window` (of any type); empty when
+  // it has none.
+  std::vector<unsigned long> Property(Window window, const char* name, long count);
+  std::string AtomName(unsigned long atom);
+  // The window the window manager names active; None when none is.
+  Window ActiveWindow();
+  // What a taskbar or pager asks of the window manager: to make `window`
+  // the active one, or to close it.
+  void RequestActivation(Window window);
+  void RequestClose(Window window);
+  // A plain top-level window of this client's own at (x, y) on the screen,
+  // which stays until it is destroyed or the client disconnects.
+  Window OpenWindow(int x, int y, int width, int height);
+  void DestroyWindow(Window window);
+  // Where the client area's top-left corner lies on the screen, and its size.
   void ClientOrigin(Window window, int& x, int& y);
+  void ClientSize(Window window, int& width, int& height);
   // Empty when the window cannot be read (for instance once it is gone).
   Screenshot Capture(Window window, int width, int height) {
     return Capture(window, 0, 0, width, height);
@@ -135,6 +151,8 @@ class XClient {
   // Pointer and keys through XTest, as a person would use them.
   void MovePointer(Window window, int x, int y);
   void SetButton(int button, bool down);
+  // Press and release with no time between them, as `xdotool click` sends.
+  void Click(int button);
   void TapKey(KeySym key);
   // What a window manager sends when the close button is clicked.
   void SendDeleteWindow(Window window);

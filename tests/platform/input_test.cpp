@@ -1,4 +1,4 @@
-// The key queue, the key-arrival flag and ReadMouse.
+// The key queue, the key-arrival flag, ReadMouse and its quick clicks.
 #include <string>
 #include <vector>
 
@@ -130,6 +130,116 @@ TEST_F(InputTest, ButtonsAreBitsThatReleasesClear) {
   SetButton(2, false);
   ReadMouse(x, y, wheel, buttons);
   EXPECT_EQ(buttons, 2 | 8 | 16);
+}
+
+// What happens between two reads of the mouse, as the backends report it.
+enum class Step {
+  kClick,        // the left button down and up again at once
+  kPress,        // the left button down
+  kRelease,      // the left button up
+  kRead,         // ReadMouse: its buttons go into the case's reads
+  kPoll,         // the main loop's Pause(20)
+  kLongPause,    // Pause(200)
+  kClickInPoll,  // a click 50 ms into a Pause(99), the longest of the short ones
+  kClickInLong,  // a click 50 ms into a Pause(100), the shortest of the long ones
+  kDeactivate,   // the window loses the focus
+  kActivate,     // and gets it back
+};
+
+TEST_F(InputTest, QuickClicksAreReadOnceUnlessTheGameWasWaiting) {
+  using enum Step;
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    std::vector<int32_t> reads;
+  };
+  const Case cases[] = {
+      {"a click between two reads", {kClick, kRead, kRead}, {1, 0}},
+      {"a click during the main loop's poll", {kRead, kClickInPoll, kRead, kRead}, {0, 1, 0}},
+      {"two clicks in separate polls", {kClick, kRead, kPoll, kClick, kRead, kRead}, {1, 1, 0}},
+      {"two clicks in one poll", {kClick, kClick, kRead, kRead}, {1, 0}},
+      {"a held button", {kPress, kRead, kPoll, kRead, kRelease, kRead}, {1, 1, 0}},
+      {"a press released after its read", {kPress, kRead, kRelease, kRead}, {1, 0}},
+      {"a click inside a long pause", {kRead, kClickInLong, kRead}, {0, 0}},
+      {"a click before a long pause", {kClick, kLongPause, kRead}, {0}},
+      {"a click after a long pause", {kLongPause, kClick, kRead}, {1}},
+      {"a button held through a long pause", {kPress, kLongPause, kRead}, {1}},
+      {"a click while the window is inactive",
+       {kDeactivate, kClick, kRead, kActivate, kRead},
+       {-1, 0}},
+      {"a click before the window lost the focus",
+       {kClick, kDeactivate, kRead, kActivate, kRead},
+       {-1, 0}},
+      {"a click that activates the window",
+       {kDeactivate, kPress, kRead, kActivate, kRelease, kRead, kRead},
+       {-1, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessReset();
+    SetMouseNow(10, 20, 0);
+    const auto clickDuring = [](int pause) {
+      ScheduleMouse(VirtualNow() + 50, 10, 20, 1);
+      ScheduleMouse(VirtualNow() + 50, 10, 20, 0);
+      Pause(pause);
+    };
+    std::vector<int32_t> reads;
+    for (const Step step : c.steps) {
+      switch (step) {
+        case kClick:
+          SetButton(0, true);
+          SetButton(0, false);
+          break;
+        case kPress:
+          SetButton(0, true);
+          break;
+        case kRelease:
+          SetButton(0, false);
+          break;
+        case kRead: {
+          int32_t x, y, wheel, buttons;
+          ReadMouse(x, y, wheel, buttons);
+          reads.push_back(buttons);
+          break;
+        }
+        case kPoll:
+          Pause(20);
+          break;
+        case kLongPause:
+          Pause(200);
+          break;
+        case kClickInPoll:
+          clickDuring(99);
+          break;
+        case kClickInLong:
+          clickDuring(100);
+          break;
+        case kDeactivate:
+          SetWindowActive(false);
+          break;
+        case kActivate:
+          SetWindowActive(true);
+          break;
+      }
+    }
+    EXPECT_EQ(reads, c.reads);
+  }
+}
+
+TEST_F(InputTest, AQuickClickIsReadWhereTheButtonWentDown) {
+  SetMouseNow(10, 20, 0);
+  SetButtons(2);
+  SetPointerPosition(30, 40);
+  SetButtons(0);
+  int32_t x, y, wheel, buttons;
+  ReadMouse(x, y, wheel, buttons);
+  EXPECT_EQ(buttons, 2);
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 20);
+  ReadMouse(x, y, wheel, buttons);
+  EXPECT_EQ(buttons, 0);
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(y, 40);
 }
 
 TEST_F(InputTest, AFreshStartHasNoPointerAndNoKeys) {

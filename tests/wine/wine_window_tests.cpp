@@ -18,7 +18,7 @@
 
 #include "e2e/game_window_test.h"
 #include "platform/sharp_scale.h"
-#include "wine/reference_screen.h"
+#include "support/reference_screen.h"
 
 namespace {
 
@@ -66,33 +66,11 @@ class WineGameTest : public GameWindowTest {
   }
 };
 
-// The number of pixels that differ from `screen`, and the first of them.
-struct Difference {
-  int count = 0;
-  Position first{-1, -1};
-};
-
-Difference Compare(const Screenshot& shot, const RgbScreen& screen) {
-  Difference difference;
-  for (int y = 0; y < kClientHeight; ++y) {
-    for (int x = 0; x < kClientWidth; ++x) {
-      const auto& rgb = screen[y * kClientWidth + x];
-      if (shot.At(x, y) == Colour{rgb[0], rgb[1], rgb[2]}) continue;
-      if (difference.count++ == 0) difference.first = {x, y};
-    }
-  }
-  return difference;
-}
-
 TEST_F(WineGameTest, FirstScreenIsTheGamesOwnDrawingPixelForPixel) {
   ASSERT_NO_FATAL_FAILURE(StartExe());
-  const Screenshot shot = lastShot_;
-  Difference closest{kClientWidth * kClientHeight, {}};
-  for (const RgbScreen& screen : FirstScreens()) {
-    const Difference difference = Compare(shot, screen);
-    if (difference.count < closest.count) closest = difference;
-  }
-  EXPECT_EQ(closest.count, 0) << "pixels differ, the first at " << closest.first;
+  const ScreenDifference difference = DifferenceFromFirstScreen(lastShot_);
+  EXPECT_EQ(difference.count, 0) << "pixels differ, the first at (" << difference.firstX << ", "
+                                 << difference.firstY << ")";
 
   Display* display = XOpenDisplay(server_->Name().c_str());
   ASSERT_NE(display, nullptr);
@@ -153,6 +131,13 @@ TEST_F(WineGameTest, WindowCanBeMovedMinimisedAndClosedButNotResized) {
 TEST_F(WineGameTest, ClickOnACellDrawsTheMarkAndTheComputerAnswers) {
   ASSERT_NO_FATAL_FAILURE(StartExe());
   EXPECT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
+  EXPECT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer with an O";
+}
+
+TEST_F(WineGameTest, AZeroLengthClickOnACellPlaysIt) {
+  ASSERT_NO_FATAL_FAILURE(StartExe());
+  QuickClick(228, 267);
+  EXPECT_TRUE(WaitForScreen(XInCentreCell)) << "no X in cell 5";
   EXPECT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer with an O";
 }
 

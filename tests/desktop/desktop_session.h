@@ -1,0 +1,46 @@
+// A whole desktop's window manager and compositor, headless and started by
+// the test: GNOME's and KDE's, each on an Xvfb of its own (X11) or as the
+// Wayland compositor with its own Xwayland, which is where the program runs.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "e2e/x_session.h"
+
+enum class DesktopKind { kGnomeX11, kGnomeWayland, kKdeX11, kKdeWayland };
+
+class DesktopSession {
+ public:
+  explicit DesktopSession(DesktopKind kind);
+  ~DesktopSession();
+  DesktopSession(const DesktopSession&) = delete;
+  DesktopSession& operator=(const DesktopSession&) = delete;
+
+  // The X display the program joins; empty when the desktop did not start.
+  // While the session runs, this process's XAUTHORITY names the display's
+  // authority file (unset when the server asks for none), so that the test's
+  // own X clients connect too.
+  const std::string& DisplayName() const { return display_; }
+  // The session's variables, as a program started in it gets them: DISPLAY,
+  // XAUTHORITY, WAYLAND_DISPLAY and XDG_RUNTIME_DIR.
+  std::vector<EnvironmentChange> Environment() const;
+  // What the desktop's processes printed, for a failure message.
+  std::string Log() const;
+  // Every process of the session running now: the X server, the window
+  // manager or compositor, its Xwayland and the services of its bus.
+  std::vector<pid_t> Processes() const;
+
+ private:
+  void Start(DesktopKind kind);
+
+  std::string folder_;  // home, runtime folder and log of the session
+  std::unique_ptr<XvfbServer> xvfb_;
+  pid_t group_ = -1;     // the session's process group
+  pid_t reporter_ = -1;  // what a Wayland compositor started (see WriteReporter)
+  std::string runtime_;  // XDG_RUNTIME_DIR
+  std::string display_, authority_, wayland_;
+};

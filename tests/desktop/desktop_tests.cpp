@@ -1,0 +1,212 @@
+// The program on the desktops people use: GNOME and KDE, each on X11 and on
+// Wayland (where the program runs in the compositor's Xwayland). Each desktop
+// starts once for its whole table of tests.
+#include <X11/keysym.h>
+// Before Xlib, whose None and Bool would clash with GoogleTest's own names.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "desktop/desktop_session.h"
+#include "e2e/game_window_test.h"
+#include "support/reference_screen.h"
+
+namespace {
+
+template <DesktopKind kind>
+struct Desktop {
+  static constexpr DesktopKind kKind = kind;
+};
+using GnomeX11 = Desktop<DesktopKind::kGnomeX11>;
+using GnomeWayland = Desktop<DesktopKind::kGnomeWayland>;
+using KdeX11 = Desktop<DesktopKind::kKdeX11>;
+using KdeWayland = Desktop<DesktopKind::kKdeWayland>;
+
+struct DesktopNames {
+  template <typename D>
+  static std::string GetName(int) {
+    switch (D::kKind) {
+      case DesktopKind::kGnomeX11:
+        return "GnomeX11";
+      case DesktopKind::kGnomeWayland:
+        return "GnomeWayland";
+      case DesktopKind::kKdeX11:
+        return "KdeX11";
+      case DesktopKind::kKdeWayland:
+        return "KdeWayland";
+    }
+    return "";
+  }
+};
+
+struct Corner {
+  int x, y;
+  bool operator==(const Corner&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Corner& corner) {
+  return out << "(" << corner.x << ", " << corner.y << ")";
+}
+
+template <typename D>
+class DesktopTest : public GameWindowTest {
+ protected:
+  static void SetUpTestSuite() { desktop_ = new DesktopSession(D::kKind); }
+  static void TearDownTestSuite() {
+    delete desktop_;
+    desktop_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_FALSE(desktop_->DisplayName().empty()) << "the desktop did not start:\n"
+                                                  << desktop_->Log();
+    GameWindowTest::SetUp();
+  }
+  std::string DisplayName() const override { return desktop_->DisplayName(); }
+
+  void Start() { StartGame(desktop_->Environment()); }
+  static bool OnX11() {
+    return D::kKind == DesktopKind::kGnomeX11 || D::kKind == DesktopKind::kKdeX11;
+  }
+
+  // The outer top-left corner of the window, frame included.
+  Corner OuterCorner() {
+    Corner corner{};
+    x_->ClientOrigin(window_, corner.x, corner.y);
+    const XClient::Frame frame = x_->FrameExtents(window_);
+    return {corner.x - static_cast<int>(frame.left), corner.y - static_cast<int>(frame.top)};
+  }
+
+  // Holds the left button on (x, y) until `done` or the timeout.
+  bool HoldUntil(int x, int y, const std::function<bool()>& done) {
+    x_->MovePointer(window_, x, y);
+    x_->SetButton(1, true);
+    const bool seen = WaitUntil(done, kReactionTimeout);
+    x_->SetButton(1, false);
+    return seen;
+  }
+
+  static inline DesktopSession* desktop_ = nullptr;
+};
+
+using Desktops = ::testing::Types<GnomeX11, GnomeWayland, KdeX11, KdeWayland>;
+TYPED_TEST_SUITE(DesktopTest, Desktops, DesktopNames);
+
+TYPED_TEST(DesktopTest, WindowOpensActiveWithAFixedSizeThatNothingOffersToChange) {
+  ASSERT_NO_FATAL_FAILURE(this->Start());
+  XClient& x = *this->x_;
+  const Window window = this->window_;
+  int width = 0, height = 0;
+  x.ClientSize(window, width, height);
+  EXPECT_EQ(width, kClientWidth);
+  EXPECT_EQ(height, kClientHeight);
+
+  // WM_NORMAL_HINTS: flags, four unused values, the smallest and the largest size.
+  constexpr unsigned long kMinAndMaxSize = 16 | 32;
+  const auto size = x.Property(window, "WM_NORMAL_HINTS", 9);
+  ASSERT_EQ(size.size(), 9u);
+  EXPECT_EQ(size[0] & kMinAndMaxSize, kMinAndMaxSize);
+  EXPECT_EQ((std::vector<unsigned long>(size.begin() + 5, size.end())),
+            (std::vector<unsigned long>{kClientWidth, kClientHeight, kClientWidth, kClientHeight}));
+
+  std::vector<std::string> actions;
+  for (const unsigned long atom : x.Property(window, "_NET_WM_ALLOWED_ACTIONS", 64)) {
+    actions.push_back(x.AtomName(atom));
+  }
+  const auto offered = [&](const char* action) {
+    return std::find(actions.begin(), actions.end(), action) != actions.end();
+  };
+  EXPECT_TRUE(offered("_NET_WM_ACTION_MOVE"));
+  EXPECT_TRUE(offered("_NET_WM_ACTION_CLOSE"));
+  for (const char* action : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                             "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_FULLSCREEN"}) {
+    EXPECT_FALSE(offered(action)) << action;
+  }
+
+  EXPECT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window; }, kReactionTimeout))
+      << "the active window is " << x.ActiveWindow() << ", not the game's " << window;
+}
+
+TYPED_TEST(DesktopTest, FirstScreenIsTheGamesOwnDrawingPixelForPixel) {
+  ASSERT_NO_FATAL_FAILURE(this->Start());
+  const ScreenDifference difference = DifferenceFromFirstScreen(this->lastShot_);
+  EXPECT_EQ(difference.count, 0) << "pixels differ, the first at (" << difference.firstX << ", "
+                                 << difference.firstY << ")";
+}
+
+// The quick click comes first, while the game waits in its main loop: one
+// made during the pauses after a move would rightly be dropped.
+TYPED_TEST(DesktopTest, QuickAndHeldClicksOnACellPlayItAndTheComputerAnswers) {
+  ASSERT_NO_FATAL_FAILURE(this->Start());
+  this->QuickClick(228, 267);
+  EXPECT_TRUE(this->WaitForScreen(XInCentreCell)) << "a quick click left cell 5 empty";
+  EXPECT_TRUE(this->WaitForScreen(OInSomeOtherCell)) << "the computer did not answer";
+
+  ASSERT_TRUE(this->ClickUntil(469, 413, BoardCleared)) << "GO did not clear the board";
+  EXPECT_TRUE(this->ClickUntil(228, 267, XInCentreCell)) << "a held click left cell 5 empty";
+  EXPECT_TRUE(this->WaitForScreen(OInSomeOtherCell)) << "the computer did not answer";
+}
+
+// On X11 the desktop activates a window that is clicked and lets the click
+// through, however short. On Wayland the compositor activates windows from
+// its own input, which the test's XTEST events bypass: Xwayland hands the
+// click straight to the game's window while another is active, and the game
+// ignores it, then and once the window is activated.
+TYPED_TEST(DesktopTest, AClickOnTheInactiveWindowPlaysOnlyWhereTheDesktopActivatesIt) {
+  ASSERT_NO_FATAL_FAILURE(this->Start());
+  XClient& x = *this->x_;
+  const Window other = x.OpenWindow(0, 0, 300, 200);
+  x.RequestActivation(other);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == other; }, kReactionTimeout))
+      << "another window never became active";
+
+  this->QuickClick(228, 267);
+  if (TestFixture::OnX11()) {
+    EXPECT_TRUE(this->WaitForScreen(XInCentreCell)) << "no X in cell 5";
+    EXPECT_EQ(x.ActiveWindow(), this->window_);
+  } else {
+    // The game reads the pointer every 20 ms: a second is plenty to see a click.
+    EXPECT_FALSE(this->WaitForScreen(XInCentreCell, Milliseconds(1000)))
+        << "the inactive window played the click";
+    x.RequestActivation(this->window_);
+    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == this->window_; }, kReactionTimeout));
+    EXPECT_FALSE(this->WaitForScreen(XInCentreCell, Milliseconds(1000)))
+        << "the click played once the window was active";
+    EXPECT_TRUE(this->ClickUntil(228, 267, XInCentreCell)) << "the active window took no click";
+  }
+  x.DestroyWindow(other);
+}
+
+// Desktops keep windows on screen, so a corner may come out a little
+// differently than asked; the centre square returns exactly.
+TYPED_TEST(DesktopTest, PickerTopLeftAndCentreSquaresPlaceTheWindow) {
+  ASSERT_NO_FATAL_FAILURE(this->Start());
+  const Corner opened = this->OuterCorner();
+  EXPECT_TRUE(this->HoldUntil(9, 8,
+                              [&] {
+                                return this->OuterCorner() == Corner{4, 4};
+                              }))
+      << "top left: outer corner at " << this->OuterCorner();
+  EXPECT_TRUE(this->HoldUntil(17, 16, [&] { return this->OuterCorner() == opened; }))
+      << "centre: outer corner at " << this->OuterCorner() << ", opened at " << opened;
+}
+
+TYPED_TEST(DesktopTest, TheDesktopsCloseRequestAndEscapeEndTheGameWithinASecond) {
+  const struct {
+    const char* way;
+    std::function<void()> end;
+  } ways[] = {
+      {"_NET_CLOSE_WINDOW", [this] { this->x_->RequestClose(this->window_); }},
+      {"Escape", [this] { this->x_->TapKey(XK_Escape); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    ASSERT_NO_FATAL_FAILURE(this->Start());
+    way.end();
+    EXPECT_EQ(this->game_->WaitForExit(Milliseconds(1000)), 0);
+  }
+}
+
+}  // namespace

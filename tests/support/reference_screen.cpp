@@ -1,0 +1,64 @@
+#include "support/reference_screen.h"
+
+// Before Xlib, whose None and Bool would clash with GoogleTest's own names.
+#include <gtest/gtest.h>
+
+#include "e2e/x_session.h"
+
+#include "platform/headless/headless.h"
+#include "platform/screen_buffer.h"
+#include "platform/screen_services.h"
+#include "support/game_fixture.h"
+#include "ui/footer.h"
+
+namespace {
+
+ScreenDifference Compare(const Screenshot& shot, const RgbScreen& screen) {
+  ScreenDifference difference;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const auto& rgb = screen[y * kScreenWidth + x];
+      if (shot.At(x, y) == Colour{rgb[0], rgb[1], rgb[2]}) continue;
+      if (difference.count == 0) difference = {0, x, y};
+      ++difference.count;
+    }
+  }
+  return difference;
+}
+
+RgbScreen CurrentScreen() {
+  RgbScreen screen;
+  screen.reserve(kScreenWidth * kScreenHeight);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const Rgb colour = PaletteEntry(PixelAt(x, y));
+      screen.push_back({colour.red, colour.green, colour.blue});
+    }
+  }
+  return screen;
+}
+
+}  // namespace
+
+std::vector<RgbScreen> FirstScreens() {
+  ResetProgram();
+  // Start-up is over long before this: the program waits in its main loop.
+  RunProgramUntil(5000);
+  StopAt(0);
+  std::vector<RgbScreen> screens;
+  for (int footer = 1; footer <= kFooterCount; ++footer) {
+    footerIndex = footer;
+    ShowFooterText();
+    screens.push_back(CurrentScreen());
+  }
+  return screens;
+}
+
+ScreenDifference DifferenceFromFirstScreen(const Screenshot& shot) {
+  ScreenDifference closest{kScreenWidth * kScreenHeight};
+  for (const RgbScreen& screen : FirstScreens()) {
+    const ScreenDifference difference = Compare(shot, screen);
+    if (difference.count < closest.count) closest = difference;
+  }
+  return closest;
+}
