@@ -10,6 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/setup.sh --windows
+# The same bytes from every build of the same source: the linker stamps the
+# exe with this time, and every file in the zip carries it.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -S Timestamp)}
 
 host=build-windows/host
 cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -17,6 +20,8 @@ cmake --build "$host" --target make_font make_cues make_icon -j2
 
 cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DNC_HOST_TOOLS="$PWD/$host" "$@"
+# Linked anew each time: an exe linked before under another time would stay.
+rm -f build-windows/noughtcross.exe
 cmake --build build-windows --target noughtcross cues -j2
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
@@ -28,8 +33,13 @@ cp build-windows/noughtcross.exe build-windows/{click,oups,go,catsgame,unwin,win
 # Windows line ends, for any text editor there.
 sed 's/$/\r/' COPYING >"$staging/COPYING"
 sed 's/$/\r/' packaging/windows/how-to-play.txt >"$staging/how-to-play.txt"
+# Whatever the umask and the time of the build: the same modes and times, the
+# files in a fixed order, no owner (-X), and DOS times read in UTC.
+chmod -R u=rwX,go=rX "$staging"
+find "$staging" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 rm -f "dist/$name.zip"
-(cd "$staging/.." && cmake -E tar cf "$OLDPWD/dist/$name.zip" --format=zip "$name")
+(cd "$staging/.." && find "$name" -type f | LC_ALL=C sort |
+  TZ=UTC zip -X -D -q "$OLDPWD/dist/$name.zip" -@)
 echo "dist/$name.zip"
 
 makensis -V2 -DVERSION="$version" -DSTAGING="$PWD/$staging" \

@@ -1,33 +1,28 @@
 #!/usr/bin/env bash
-# Builds the Debian package and leaves it in dist/: installs what the build
-# needs from Debian first (with apt-get update when something is missing).
+# Builds the Debian source and binary packages of the committed tree (HEAD)
+# and leaves them in dist/ (or the folder given): the source archive
+# (scripts/source-archive.sh), the .dsc and .debian.tar.xz, the .deb and its
+# -dbgsym, the .buildinfo and the .changes. Installs what the build needs first.
 set -euo pipefail
+[[ $# -eq 0 ]] || out=$(realpath -m "$1")
 cd "$(dirname "$0")/.."
+out=${out:-$PWD/dist}
+scripts/setup.sh
 
-# The tools that build a package, and the Build-Depends of debian/control.
-packages=(build-essential dpkg-dev debhelper fakeroot
-  cmake libpng-dev libpulse-dev libsdl2-dev libsdl2-mixer-dev libx11-dev unifont)
-missing=()
-for package in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-  [[ $status == installed ]] || missing+=("$package")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-  sudo=()
-  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update
-  "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+git diff --quiet HEAD ||
+  echo "package.sh: the package is built from HEAD, without the uncommitted changes" >&2
 
-dpkg-buildpackage -b -us -uc -j"$(nproc)"
+# dpkg-buildpackage writes next to the source tree: the build runs from the
+# source archive unpacked in a folder of its own.
+work=$(mktemp -d "${TMPDIR:-/tmp}/noughtcross-package.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+orig=$(scripts/source-archive.sh "$work")
+tar -xzf "$orig" -C "$work"
+source=$(echo "$work"/noughtcross-*/)
+git archive HEAD debian | tar -x -C "$source"
+(cd "$source" && dpkg-buildpackage -us -uc -j"$(nproc)")
 
-# dpkg-buildpackage writes next to the source tree; keep this build's files.
+mkdir -p "$out"
+find "$work" -maxdepth 1 -type f -exec mv -f -t "$out" {} +
 version=$(dpkg-parsechangelog -S Version)
-arch=$(dpkg-architecture -q DEB_HOST_ARCH)
-mkdir -p dist
-for file in ../noughtcross{,-dbgsym}_"${version}_${arch}".deb \
-  ../noughtcross_"${version}_${arch}".{buildinfo,changes}; do
-  [[ -e $file ]] && mv -f "$file" dist/
-done
-echo "built dist/noughtcross_${version}_${arch}.deb"
+echo "built $out/noughtcross_${version}_$(dpkg-architecture -q DEB_HOST_ARCH).deb"

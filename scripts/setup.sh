@@ -1,38 +1,57 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (and, with --tests, those the tests
-# need) that are not installed yet. Does nothing when everything is there.
+# Installs the Debian packages that are not installed yet: always those the
+# build needs, which debian/control's Build-Depends lists; with --tests also
+# those only the tests need; with --windows the cross compiler of the Windows
+# build. Does nothing when everything is there.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
-packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev
-  libpulse-dev unifont libgtest-dev googletest)
+packages=()
 case "${1:-}" in
   "") ;;
-  # The desktops the tests start: GNOME's mutter and KDE's KWin (with the
-  # frame Plasma draws), on X11 and as Wayland compositors with Xwayland, each
-  # on a bus of its own, drawing with Mesa's software renderer.
-  --tests) packages+=(xvfb xauth libx11-dev libxtst-dev fluxbox pulseaudio
+  # Everything the tests need and the build does not: the test framework; the
+  # X server, window manager and sound server of the end-to-end tests; the
+  # desktops they start, GNOME's mutter and KDE's KWin (with the frame Plasma
+  # draws), on X11 and as Wayland compositors with Xwayland, each on a bus of
+  # its own, drawing with Mesa's software renderer; the package checks
+  # (lintian, the validators of the installed files, the throwaway Debian
+  # systems of piuparts and autopkgtest, diffoscope when two builds differ);
+  # and Wine for the Windows build.
+  --tests) packages=(libgtest-dev googletest xvfb xauth libxtst-dev fluxbox pulseaudio
     pulseaudio-utils mutter kwin-x11 kwin-wayland kwin-style-breeze xwayland dbus
-    libgl1-mesa-dri) ;;
-  # The Windows build (POSIX threads for std::thread), its installer and the
-  # source archive's version, and Wine to test it.
-  --windows) packages+=(g++-mingw-w64-x86-64-posix nsis dpkg-dev git) ;;
-  --windows-tests) packages+=(g++-mingw-w64-x86-64-posix nsis dpkg-dev git wine64 xvfb xauth
-    libx11-dev libxtst-dev) ;;
+    libgl1-mesa-dri lintian desktop-file-utils appstream man-db piuparts mmdebstrap
+    autopkgtest diffoscope-minimal wine64) ;;
+  # The Windows build (POSIX threads for std::thread), its zip and installer,
+  # and git for the source archive they point to.
+  --windows) packages=(g++-mingw-w64-x86-64-posix zip nsis git) ;;
   *)
-    echo "usage: $0 [--tests | --windows | --windows-tests]" >&2
+    echo "usage: $0 [--tests | --windows]" >&2
     exit 2
     ;;
 esac
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+updated=false
+update_once() {
+  $updated || "${apt[@]}" update
+  updated=true
+}
+
+# dpkg-checkbuilddeps (from dpkg-dev, which build-essential brings) says
+# whether every Build-Depends is met.
+if ! command -v dpkg-checkbuilddeps >/dev/null || ! dpkg-checkbuilddeps >/dev/null 2>&1; then
+  update_once
+  "${apt[@]}" build-dep -y --no-install-recommends ./
+fi
 
 missing=()
 for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
   [[ $status == installed ]] || missing+=("$package")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
-
-sudo=()
-[[ $(id -u) -eq 0 ]] || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update
-"${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+if [[ ${#missing[@]} -gt 0 ]]; then
+  update_once
+  "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+fi

@@ -1,58 +1,49 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks it with lintian, installs it, runs the
-# installed game in an X server of its own and checks the installed files,
-# then purges the package and checks that nothing of it is left. Needs root
-# (or sudo) for apt-get.
+# Builds the Debian source and binary packages (scripts/package.sh) and checks
+# them without installing anything of the game on this machine:
+# - lintian on both, every tag shown (-i -I --pedantic): none may be left;
+# - the desktop entry, AppStream data, icons, cues and manual page as the .deb
+#   holds them;
+# - piuparts: in a minimal Debian 12 chroot, the .deb installs with nothing but
+#   its declared dependencies, is removed and purged, and leaves nothing behind;
+# - autopkgtest: debian/tests run in another throwaway chroot with the .deb
+#   installed there.
+# Both chroots are unpacked from a minimal Debian 12 made with mmdebstrap and
+# kept in /var/cache/noughtcross (made again when missing or a week old), and
+# thrown away after the test. Needs root (or sudo) for the chroots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
 
 scripts/setup.sh --tests
-missing=()
-for package in lintian desktop-file-utils appstream man-db; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-  [[ $status == installed ]] || missing+=("$package")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-  "${apt[@]}" update
-  "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
-fi
-
 scripts/package.sh
-deb=dist/noughtcross_$(dpkg-parsechangelog -S Version)_$(dpkg-architecture -q DEB_HOST_ARCH).deb
-echo "== lintian $deb"
-lintian --fail-on error,warning "$deb"
+version=$(dpkg-parsechangelog -S Version)
+arch=$(dpkg-architecture -q DEB_HOST_ARCH)
+deb=dist/noughtcross_${version}_$arch.deb
+work=$(mktemp -d "${TMPDIR:-/tmp}/noughtcross-package-test.XXXXXX")
+# The testbed's files belong to root. Its mounts are gone by then: they live
+# in a mount namespace that ends with it.
+trap '"${sudo[@]}" rm -rf --one-file-system "$work"' EXIT
 
-scripts/build.sh -DBUILD_TESTING=ON
-cmake --build build -j"$(nproc)" --target installed_game_test
+echo "== lintian"
+lintian -i -I --pedantic --fail-on error,warning,info,pedantic \
+  "dist/noughtcross_${version}_$arch.changes"
 
-echo "== installing $deb"
-"${apt[@]}" install -y "./$deb"
-installed=$(dpkg -L noughtcross)
-# Whatever fails below, the package does not stay behind.
-trap '"${apt[@]}" purge -y noughtcross >/dev/null 2>&1 || true' EXIT
-
-echo "== the installed game"
-# From a folder that holds nothing of the game.
-elsewhere=$(mktemp -d)
-(cd "$elsewhere" && "$root/build/installed_game_test")
-rmdir "$elsewhere"
-
-echo "== the installed files"
+echo "== the packaged files"
+dpkg-deb -x "$deb" "$work/files"
+root=$work/files
 app_id=org.noughtcross.Noughtcross
 # Both tools must have nothing to say, not even a warning or a hint.
-messages=$(desktop-file-validate "/usr/share/applications/$app_id.desktop" 2>&1)
+messages=$(desktop-file-validate "$root/usr/share/applications/$app_id.desktop" 2>&1)
 [[ -z $messages ]] || {
   echo "desktop-file-validate: $messages" >&2
   exit 1
 }
-appstreamcli validate --no-net --strict "/usr/share/metainfo/$app_id.metainfo.xml"
+appstreamcli validate --no-net --strict "$root/usr/share/metainfo/$app_id.metainfo.xml"
 for size in 16 22 24 32 48 64 128 256; do
-  icon=/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png
+  icon=$root/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png
   # A PNG's width and height are the first two fields of its header.
   [[ $(od -An -tx1 -N24 "$icon" 2>/dev/null | tr -d ' \n') == \
     89504e470d0a1a0a0000000d49484452$(printf '%08x%08x' "$size" "$size") ]] || {
@@ -61,28 +52,72 @@ for size in 16 22 24 32 48 64 128 256; do
   }
 done
 for cue in click oups go catsgame unwin winner; do
-  [[ -f /usr/lib/games/noughtcross/$cue.wav ]] || {
+  [[ -f $root/usr/lib/games/noughtcross/$cue.wav ]] || {
     echo "missing cue: $cue.wav" >&2
     exit 1
   }
 done
-man_warnings=$(man --warnings -l /usr/share/man/man6/noughtcross.6.gz 2>&1 >/dev/null)
+man_warnings=$(man --warnings -l "$root/usr/share/man/man6/noughtcross.6.gz" 2>&1 >/dev/null)
 [[ -z $man_warnings ]] || {
   echo "man page warnings: $man_warnings" >&2
   exit 1
 }
 
-echo "== purging"
-"${apt[@]}" purge -y noughtcross
-trap - EXIT
-left=()
-while IFS= read -r path; do
-  # Folders such as /usr/share stay for other packages; the game's own go.
-  [[ -d $path && ! -L $path && $path != */noughtcross ]] && continue
-  [[ -e $path || -L $path ]] && left+=("$path")
-done <<<"$installed"
-if [[ ${#left[@]} -gt 0 ]]; then
-  printf 'left behind: %s\n' "${left[@]}" >&2
+# A minimal Debian 12 from Debian's archive, as piuparts makes its own.
+cache=/var/cache/noughtcross
+base=$cache/bookworm-$arch-minbase.tar.gz
+"${sudo[@]}" mkdir -p "$cache"
+# One maker at a time: others running the tests meanwhile wait for it.
+"${sudo[@]}" flock "$cache" bash -euc '
+  base=$1
+  [[ -n $(find "$base" -mtime -7 2>/dev/null) ]] && exit
+  echo "== making $base"
+  # With no mirror named: the Debian archive, with the updates and security suites.
+  mmdebstrap --variant=minbase --mode=root bookworm "$base.new.tar.gz"
+  mv -f "$base.new.tar.gz" "$base"
+' bash "$base"
+
+# Both tools log every command they run: the logs are shown when they fail.
+failed() {
+  tail -n 100 "$1" >&2
+  echo "$2 failed: the end of its log is above" >&2
   exit 1
-fi
+}
+
+echo "== piuparts"
+start=$SECONDS
+"${sudo[@]}" piuparts --basetgz "$base" --keep-sources-list "$deb" >"$work/piuparts.log" 2>&1 ||
+  failed "$work/piuparts.log" piuparts
+grep -E 'INFO: PASS' "$work/piuparts.log"
+echo "piuparts took $((SECONDS - start)) s"
+
+echo "== autopkgtest"
+start=$SECONDS
+testbed=$work/testbed
+mkdir "$testbed"
+"${sudo[@]}" tar -xzf "$base" -C "$testbed"
+"${sudo[@]}" cp -L /etc/resolv.conf "$testbed/etc/resolv.conf"
+# The testbed's mounts live in a mount namespace of its own and go with it;
+# its processes die with the PID namespace.
+"${sudo[@]}" unshare --mount --pid --fork --kill-child -- bash -euc '
+  testbed=$1
+  shift
+  mount -t proc proc "$testbed/proc"
+  mount -t tmpfs -o mode=755 dev "$testbed/dev"
+  for node in null zero full random urandom tty; do
+    touch "$testbed/dev/$node"
+    mount --bind "/dev/$node" "$testbed/dev/$node"
+  done
+  mkdir "$testbed/dev/pts" "$testbed/dev/shm"
+  mount -t devpts -o newinstance,ptmxmode=666 devpts "$testbed/dev/pts"
+  ln -s pts/ptmx "$testbed/dev/ptmx"
+  ln -s /proc/self/fd "$testbed/dev/fd"
+  mount -t tmpfs tmpfs "$testbed/dev/shm"
+  exec autopkgtest "$@" -- chroot "$testbed"
+' bash "$testbed" --no-built-binaries --setup-commands="apt-get -q update" \
+  --log-file="$work/autopkgtest.log" --summary-file="$work/autopkgtest.summary" \
+  "$deb" "dist/noughtcross_$version.dsc" >/dev/null 2>&1 ||
+  failed "$work/autopkgtest.log" autopkgtest
+cat "$work/autopkgtest.summary"
+echo "autopkgtest took $((SECONDS - start)) s"
 echo "package test passed"

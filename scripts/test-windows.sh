@@ -7,7 +7,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
-scripts/setup.sh --windows-tests
 scripts/build-windows.sh -DBUILD_TESTING=ON
 cmake --build build-windows --target platform_tests game_tests win32_tests pause_benchmark \
   game_thread_throws -j2

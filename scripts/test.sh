@@ -2,9 +2,10 @@
 # Installs what is missing, builds, and runs every test: the unit, headless and
 # end-to-end suites (the end-to-end tests start their own X server and sound
 # server), the program under GNOME and KDE on X11 and Wayland
-# (scripts/test-desktops.sh), the Debian package built, installed, run and
-# purged again (scripts/test-package.sh), and the Windows build under Wine
-# (scripts/test-windows.sh).
+# (scripts/test-desktops.sh), the Debian package checked, installed, played and
+# purged in throwaway chroots (scripts/test-package.sh), the Windows build under
+# Wine (scripts/test-windows.sh), and both built a second time to the same
+# bytes (scripts/test-reproducible.sh). Nothing of the game is installed here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
@@ -13,3 +14,4 @@ ctest --test-dir build --output-on-failure -j2
 scripts/test-desktops.sh
 scripts/test-package.sh
 scripts/test-windows.sh
+scripts/test-reproducible.sh

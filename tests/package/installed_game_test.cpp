@@ -1,7 +1,7 @@
 // The game as the Debian package installs it: started by its menu entry's
 // command from a folder that holds nothing of the game, it draws, plays its
-// cues from its own folder, wears its icon and ends cleanly. Run by
-// scripts/test-package.sh with the package installed.
+// cues from its own folder, wears its icon and ends cleanly. Built and run by
+// debian/tests/installed-game in a throwaway system with the package installed.
 // gtest first: Xlib defines None and Bool as macros.
 #include "e2e/game_window_test.h"
 
@@ -40,10 +40,6 @@ bool FileHoldsSound(const std::string& path) {
     if (*it != 0) return true;
   }
   return false;
-}
-
-bool XInCentreCell(const Screenshot& shot) {
-  return shot.At(228, 267) == kPalette[15] && shot.At(182, 221) == kPalette[15];
 }
 
 // A connection of the test's own, for the window properties the harness does

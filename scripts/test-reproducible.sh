@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Builds the Debian packages and the Windows zip and installer a second time
+# and compares them byte for byte with those that scripts/test-package.sh and
+# scripts/test-windows.sh left in dist/. The second builds run from another
+# folder, in a time zone 14 hours ahead, with another umask, locale and home
+# folder; diffoscope shows what differs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh --tests
+
+version=$(dpkg-parsechangelog -S Version)
+arch=$(dpkg-architecture -q DEB_HOST_ARCH)
+packages=("noughtcross_${version%-*}.orig.tar.gz" "noughtcross_$version.debian.tar.xz"
+  "noughtcross_$version.dsc" "noughtcross_${version}_$arch.deb"
+  "noughtcross-dbgsym_${version}_$arch.deb")
+windows=("noughtcross-${version%-*}-windows-x86_64.zip"
+  "noughtcross-${version%-*}-windows-x86_64-setup.exe")
+for file in "${packages[@]}" "${windows[@]}"; do
+  [[ -f dist/$file ]] || {
+    echo "no dist/$file: scripts/test-package.sh and scripts/test-windows.sh make it" >&2
+    exit 1
+  }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/noughtcross-second-build.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/home" "$work/temporary-files-of-the-second-build"
+mask=0002 locale=C.UTF-8
+[[ $(umask) == "$mask" ]] && mask=0022
+[[ ${LC_ALL:-${LANG:-C}} == C.UTF-8 ]] && locale=C
+vary() {
+  (
+    umask "$mask"
+    export TZ=NCT-14 LC_ALL=$locale LANG=$locale HOME=$work/home \
+      TMPDIR=$work/temporary-files-of-the-second-build
+    "$@"
+  )
+}
+
+echo "== the Debian packages again"
+vary scripts/package.sh "$work/packages"
+
+echo "== the Windows zip and installer again"
+# The working tree as the first build saw it: a clone of the commit with the
+# uncommitted changes laid over it.
+copy=$work/a-folder-of-another-name/noughtcross
+git clone -q --shared . "$copy"
+git ls-files -z --modified --others --exclude-standard |
+  tar -c --null -T - --ignore-failed-read | tar -x -C "$copy"
+vary "$copy/scripts/build-windows.sh"
+
+different=()
+compare() {
+  cmp -s "$1" "$2" && return
+  different+=("$1")
+  diffoscope --text - "$1" "$2" || true
+}
+for file in "${packages[@]}"; do
+  compare "dist/$file" "$work/packages/$file"
+done
+for file in "${windows[@]}"; do
+  compare "dist/$file" "$copy/dist/$file"
+done
+if [[ ${#different[@]} -gt 0 ]]; then
+  printf 'not the same in the second build: %s\n' "${different[@]}" >&2
+  exit 1
+fi
+echo "the second builds are byte for byte the same: ${packages[*]} ${windows[*]}"
