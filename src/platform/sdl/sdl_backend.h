@@ -52,7 +52,7 @@ void HandleInputEvent(const SDL_Event& event);
 
 // The sound thread, started before the game and stopped after it. StopSound
 // waits for it at most `timeout`: false when it has not stopped by then (stuck
-// in a file, the audio device or a hung sound server), and then it must be
-// left running.
+// in a file, the audio device or a hung sound server), and then it is left
+// running, detached.
 void StartSound();
 bool StopSound(std::chrono::milliseconds timeout);

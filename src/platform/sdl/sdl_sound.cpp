@@ -316,7 +316,11 @@ bool StopSound(std::chrono::milliseconds timeout) {
   std::unique_lock<std::mutex> guard(sound.lock);
   sound.stopping = true;
   sound.wake.notify_all();
-  if (!sound.wake.wait_for(guard, timeout, [] { return sound.stopped; })) return false;
+  if (!sound.wake.wait_for(guard, timeout, [] { return sound.stopped; })) {
+    // Left running on purpose: the process ends without waiting for it.
+    sound.thread.detach();
+    return false;
+  }
   guard.unlock();
   sound.thread.join();
   return true;
