@@ -278,7 +278,7 @@ Window XClient::ActiveWindow() {
 namespace {
 
 // A message to the window manager about `window`, sent to the root window as
-// the window manager specification asks.
+// the Extended Window Manager Hints (EWMH) ask.
 void SendRootMessage(Display* display, Window window, const char* type, long first, long second) {
   XEvent event{};
   event.xclient.type = ClientMessage;
