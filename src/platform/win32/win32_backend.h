@@ -8,6 +8,13 @@
 
 #include <functional>
 
+// A function of a system library looked up at run time, so that the program
+// still starts on Windows versions without it; null when `module` lacks it.
+template <typename Function>
+Function SystemFunction(HMODULE module, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
 // Messages of the message-only window.
 enum BackendMessage : UINT {
   kRunRequestMessage = WM_APP,  // lParam points at the work of RunOnMainThread

@@ -19,12 +19,10 @@ int ToScreenPixels(int position, int screenSize, int clientSize) {
                                       : (scaled - clientSize + 1) / clientSize);
 }
 
-// Present from Windows 10 1607; looked up at run time so that the program
-// still starts on older systems, which scale by the system's DPI alone.
+// Present from Windows 10 1607; older systems scale by the system's DPI alone.
 template <typename Call>
 Call User32Call(const char* name) {
-  return reinterpret_cast<Call>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+  return SystemFunction<Call>(GetModuleHandleW(L"user32.dll"), name);
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ int64_t Counter() {
 // Windows 8 and the class before Windows 10, where nothing is throttled.
 void KeepTimerResolution() {
   using SetProcessInformationCall = BOOL(WINAPI*)(HANDLE, PROCESS_INFORMATION_CLASS, LPVOID, DWORD);
-  const auto set = reinterpret_cast<SetProcessInformationCall>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetProcessInformation")));
+  const auto set = SystemFunction<SetProcessInformationCall>(GetModuleHandleW(L"kernel32.dll"),
+                                                             "SetProcessInformation");
   if (set == nullptr) return;
   PROCESS_POWER_THROTTLING_STATE state{};
   state.Version = PROCESS_POWER_THROTTLING_CURRENT_VERSION;

@@ -61,8 +61,7 @@ void AskForSquareCorners(HWND window) {
   const HMODULE dwm = LoadLibraryExW(L"dwmapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (dwm == nullptr) return;
   using SetAttribute = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
-  const auto set = reinterpret_cast<SetAttribute>(
-      reinterpret_cast<void*>(GetProcAddress(dwm, "DwmSetWindowAttribute")));
+  const auto set = SystemFunction<SetAttribute>(dwm, "DwmSetWindowAttribute");
   if (set != nullptr) set(window, kCornerPreference, &kDoNotRound, sizeof kDoNotRound);
   FreeLibrary(dwm);
 }
