@@ -1,14 +1,14 @@
 // The only way the game draws, reads input, pauses, draws random numbers,
 // finds its directory, plays a sound and ends. Every operation is called from
-// the game's logic thread. Two backends implement the window-facing half:
-// platform/sdl (the real window) and platform/headless (tests); the program
-// links exactly one of them.
+// the game's logic thread. One backend implements the window-facing half:
+// platform/sdl (Linux), platform/win32 (Windows) or platform/headless (tests);
+// the program links exactly one of them.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "platform/key_codes.h"
+#include "platform/core/key_codes.h"
 
 inline constexpr int kScreenWidth = 642;
 inline constexpr int kScreenHeight = 482;

@@ -9,8 +9,8 @@
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "game/game_state.h"
-#include "platform/program_end.h"
-#include "platform/screen_buffer.h"
+#include "platform/core/program_end.h"
+#include "platform/core/screen_buffer.h"
 #include "platform/screen_services.h"
 #include "support/game_fixture.h"
 

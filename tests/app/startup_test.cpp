@@ -8,8 +8,8 @@
 
 #include "app/startup.h"
 #include "game/game_state.h"
-#include "platform/font.h"
-#include "platform/screen_buffer.h"
+#include "platform/core/font.h"
+#include "platform/core/screen_buffer.h"
 #include "platform/screen_services.h"
 #include "support/game_fixture.h"
 #include "ui/footer.h"

@@ -1,7 +1,7 @@
 // ExecutableDirectory and EndProgram.
 #include <filesystem>
 
-#include "platform/program_end.h"
+#include "platform/core/program_end.h"
 #include "platform_test.h"
 
 #ifndef _WIN32

@@ -1,8 +1,8 @@
 // The code page 437 table and the generated font.
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
-#include "platform/font.h"
+#include "platform/core/cp437.h"
+#include "platform/core/font.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend_hooks.h"
-#include "platform/input_state.h"
-#include "platform/key_codes.h"
+#include "platform/core/backend_hooks.h"
+#include "platform/core/input_state.h"
+#include "platform/core/key_codes.h"
 #include "platform_test.h"
 
 namespace {

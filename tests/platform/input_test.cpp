@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/input_state.h"
-#include "platform/key_codes.h"
+#include "platform/core/input_state.h"
+#include "platform/core/key_codes.h"
 #include "platform_test.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_codes.h"
+#include "platform/core/key_codes.h"
 #include "platform_test.h"
 
 namespace {

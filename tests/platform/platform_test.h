@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <set>
 
+#include "platform/core/screen_buffer.h"
 #include "platform/headless/headless.h"
-#include "platform/screen_buffer.h"
 #include "platform/screen_services.h"
 
 class PlatformTest : public ::testing::Test {

@@ -1,6 +1,6 @@
 // Enlarging the screen for a scaled display: exact at whole-number scales,
 // at most one mixed pixel at each edge at fractional ones.
-#include "platform/sharp_scale.h"
+#include "platform/core/sharp_scale.h"
 
 #include <gtest/gtest.h>
 

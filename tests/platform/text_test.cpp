@@ -1,7 +1,7 @@
 // The text grid: cells, colours, grid and view, cursor moves.
 #include <string>
 
-#include "platform/font.h"
+#include "platform/core/font.h"
 #include "platform_test.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "app/game_state_reset.h"
 #include "app/startup.h"
-#include "platform/font.h"
-#include "platform/screen_buffer.h"
+#include "platform/core/font.h"
+#include "platform/core/screen_buffer.h"
 #include "platform/screen_services.h"
 
 void ResetProgram() {

@@ -5,8 +5,8 @@
 
 #include "e2e/x_session.h"
 
+#include "platform/core/screen_buffer.h"
 #include "platform/headless/headless.h"
-#include "platform/screen_buffer.h"
 #include "platform/screen_services.h"
 #include "support/game_fixture.h"
 #include "ui/footer.h"

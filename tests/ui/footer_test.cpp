@@ -5,7 +5,7 @@
 #include <cstring>
 #include <set>
 
-#include "platform/screen_buffer.h"
+#include "platform/core/screen_buffer.h"
 #include "platform/screen_services.h"
 #include "support/game_fixture.h"
 #include "ui/footer.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "platform/screen_buffer.h"
+#include "platform/core/screen_buffer.h"
 #include "platform/screen_services.h"
 #include "support/game_fixture.h"
 #include "ui/layout.h"

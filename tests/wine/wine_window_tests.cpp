@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "e2e/game_window_test.h"
-#include "platform/sharp_scale.h"
+#include "platform/core/sharp_scale.h"
 #include "support/reference_screen.h"
 
 namespace {

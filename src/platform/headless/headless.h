@@ -19,7 +19,7 @@ int64_t VirtualNow();
 
 // Input delivered when the virtual clock reaches `at`. Buttons pressed and
 // released again at the same time make a zero-length click, which the next
-// ReadMouse reports (platform/input_state.h).
+// ReadMouse reports (platform/core/input_state.h).
 void ScheduleKey(int64_t at, int code);
 void ScheduleMouse(int64_t at, int x, int y, int buttons);
 // The pointer leaves the window (or the window loses focus) at `at`.

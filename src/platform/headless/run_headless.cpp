@@ -1,11 +1,11 @@
 // Running the game headless, resetting everything, and the backend hook that
 // has nothing to do here.
-#include "platform/backend_hooks.h"
+#include "platform/core/backend_hooks.h"
+#include "platform/core/input_state.h"
+#include "platform/core/program_end.h"
+#include "platform/core/screen_buffer.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_internal.h"
-#include "platform/input_state.h"
-#include "platform/program_end.h"
-#include "platform/screen_buffer.h"
 
 void BackendScreenChanged() {}
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/backend_hooks.h"
+#include "platform/core/backend_hooks.h"
+#include "platform/core/input_state.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_internal.h"
-#include "platform/input_state.h"
 
 namespace {
 

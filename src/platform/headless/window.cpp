@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/screen_buffer.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_internal.h"
-#include "platform/screen_buffer.h"
 #include "platform/screen_services.h"
 
 namespace {

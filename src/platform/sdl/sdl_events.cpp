@@ -1,12 +1,12 @@
 // Window, pointer and keyboard events into the shared input state.
 #include <SDL_syswm.h>
 
-#include "platform/input_state.h"
-#include "platform/key_codes.h"
+#include "platform/core/input_state.h"
+#include "platform/core/key_codes.h"
 #include "platform/screen_services.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_x11.h"
+#include "platform/sdl/utf8_text.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/backend_hooks.h"
-#include "platform/screen_buffer.h"
+#include "platform/core/backend_hooks.h"
+#include "platform/core/screen_buffer.h"
 #include "platform/screen_services.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_x11.h"

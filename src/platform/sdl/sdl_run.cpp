@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/program_end.h"
+#include "platform/core/program_end.h"
 #include "platform/run_platform.h"
 #include "platform/sdl/sdl_backend.h"
 

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/input_state.h"
-#include "platform/screen_buffer.h"
+#include "platform/core/input_state.h"
+#include "platform/core/screen_buffer.h"
 #include "platform/screen_services.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_window_icon.h"
 #include "platform/sdl/sdl_x11.h"
+#include "platform/sdl/utf8_text.h"
 
 namespace {
 

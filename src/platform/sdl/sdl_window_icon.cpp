@@ -1,6 +1,6 @@
 #include "platform/sdl/sdl_window_icon.h"
 
-#include "platform/window_icon.h"
+#include "platform/core/window_icon.h"
 
 void SetGameWindowIcon(SDL_Window* window) {
   // SDL copies the pixels, so the surface only borrows the table.

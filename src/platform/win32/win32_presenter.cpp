@@ -5,10 +5,10 @@
 #include <atomic>
 #include <vector>
 
-#include "platform/backend_hooks.h"
-#include "platform/screen_buffer.h"
+#include "platform/core/backend_hooks.h"
+#include "platform/core/screen_buffer.h"
+#include "platform/core/sharp_scale.h"
 #include "platform/screen_services.h"
-#include "platform/sharp_scale.h"
 #include "platform/win32/win32_backend.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/program_end.h"
+#include "platform/core/program_end.h"
 #include "platform/run_platform.h"
 #include "platform/win32/win32_backend.h"
 

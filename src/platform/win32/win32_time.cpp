@@ -1,7 +1,7 @@
 // Real time for the shared Pause and random code, and the timer set-up that
 // makes its sleeps end on time.
-#include "platform/backend_hooks.h"
-#include "platform/clock_seed.h"
+#include "platform/core/backend_hooks.h"
+#include "platform/core/clock_seed.h"
 #include "platform/win32/win32_backend.h"
 
 // Windows 10 1803 and later; older systems refuse the flag.

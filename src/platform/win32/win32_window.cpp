@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/input_state.h"
-#include "platform/key_codes.h"
-#include "platform/screen_buffer.h"
+#include "platform/core/cp437.h"
+#include "platform/core/input_state.h"
+#include "platform/core/key_codes.h"
+#include "platform/core/screen_buffer.h"
 #include "platform/screen_services.h"
 #include "platform/win32/win32_backend.h"
 

@@ -1,7 +1,7 @@
 // The standard VGA default 256-colour palette (the DAC values of mode 13h).
 #include <cstdint>
 
-#include "platform/screen_buffer.h"
+#include "platform/core/screen_buffer.h"
 
 namespace {
 

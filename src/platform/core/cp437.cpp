@@ -1,5 +1,5 @@
 // Code page 437: the character each code shows, and the way back from Unicode.
-#include "platform/cp437.h"
+#include "platform/core/cp437.h"
 
 // clang-format off
 const char32_t kCp437ToUnicode[256] = {

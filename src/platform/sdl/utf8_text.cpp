@@ -1,7 +1,7 @@
 // Text between code page 437 and UTF-8.
-#include "platform/sdl/sdl_text.h"
+#include "platform/sdl/utf8_text.h"
 
-#include "platform/cp437.h"
+#include "platform/core/cp437.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "platform/screen_services.h"
-#include "platform/sdl/loaded_library.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/sound_server_cues.h"
+#include "platform/sdl/sound/loaded_library.h"
+#include "platform/sdl/sound/sound_server_cues.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_text.h"
+#include "platform/sdl/utf8_text.h"
 
 namespace {
 
-TEST(SdlTextTest, TypedTextGivesOneCodePerCharacterThatCodePage437Has) {
+TEST(Utf8TextTest, TypedTextGivesOneCodePerCharacterThatCodePage437Has) {
   const struct {
     const char* what;
     const char* utf8;
@@ -31,14 +31,14 @@ TEST(SdlTextTest, TypedTextGivesOneCodePerCharacterThatCodePage437Has) {
   }
 }
 
-TEST(SdlTextTest, Cp437TextBecomesUtf8) {
+TEST(Utf8TextTest, Cp437TextBecomesUtf8) {
   EXPECT_EQ(Cp437ToUtf8("Noughtcross"), "Noughtcross");
   EXPECT_EQ(Cp437ToUtf8("\x82"), "\xC3\xA9");                      // é, two bytes
   EXPECT_EQ(Cp437ToUtf8("\xB0\x7F"), "\xE2\x96\x91\xE2\x8C\x82");  // ░⌂, three bytes each
   EXPECT_EQ(Cp437ToUtf8(std::string("a\0b", 3)), "ab") << "code 0 shows blank";
 }
 
-TEST(SdlTextTest, EveryCodeButZeroComesBackFromUtf8) {
+TEST(Utf8TextTest, EveryCodeButZeroComesBackFromUtf8) {
   std::string all;
   std::vector<int> codes;
   for (int code = 1; code < 256; ++code) {

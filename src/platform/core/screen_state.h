@@ -1,11 +1,11 @@
 // The screen buffer, palette and text state behind screen_buffer.h, shared by
-// the files of the platform core that draw. Nothing outside src/platform uses
+// the files of the platform core that draw. Nothing outside src/platform/core uses
 // this header.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/screen_buffer.h"
+#include "platform/core/screen_buffer.h"
 #include "platform/screen_services.h"
 
 struct ScreenState {

@@ -1,5 +1,5 @@
 // SeedFromClock: the splitmix64 finaliser over the clock value and a call count.
-#include "platform/clock_seed.h"
+#include "platform/core/clock_seed.h"
 
 uint32_t SeedFromClock(uint64_t clockValue) {
   // THREADING: only the game thread reseeds.

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/backend_hooks.h"
+#include "platform/core/backend_hooks.h"
+#include "platform/core/screen_state.h"
 #include "platform/screen_services.h"
-#include "platform/screen_state.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <random>
 
-#include "platform/backend_hooks.h"
+#include "platform/core/backend_hooks.h"
 #include "platform/screen_services.h"
 
 namespace {

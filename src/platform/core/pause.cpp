@@ -1,7 +1,7 @@
 // Pause: pauses of 100 ms or more end early when a key arrives, and drop the
-// quick clicks made meanwhile (platform/input_state.h).
-#include "platform/backend_hooks.h"
-#include "platform/input_state.h"
+// quick clicks made meanwhile (platform/core/input_state.h).
+#include "platform/core/backend_hooks.h"
+#include "platform/core/input_state.h"
 #include "platform/screen_services.h"
 
 namespace {
@@ -9,7 +9,9 @@ namespace {
 // Sleeps until `at` ms after `start`. Every sleep ends at a deadline counted
 // from the pause's start: however late one piece wakes, the next makes up for
 // it, and the pause lasts its length.
-void SleepUntil(int64_t start, int at) { BackendSleepUntil(start + int64_t{at} * 1000); }
+void SleepUntil(int64_t start, int at) {
+  BackendSleepUntil(start + int64_t{at} * 1000);
+}
 
 // The key tests fall every 50 ms from the start; the last 1-50 ms are untested.
 void PauseUntilKey(int64_t start, int milliseconds) {

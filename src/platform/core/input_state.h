@@ -6,7 +6,7 @@
 
 void ResetInputState();
 
-// Queues one key code (platform/key_codes.h), keeping the newest 15, and sets
+// Queues one key code (platform/core/key_codes.h), keeping the newest 15, and sets
 // the key-arrival flag.
 void QueueKeyCode(int code);
 

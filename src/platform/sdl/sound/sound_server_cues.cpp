@@ -1,4 +1,4 @@
-#include "platform/sdl/sound_server_cues.h"
+#include "platform/sdl/sound/sound_server_cues.h"
 
 #include <SDL.h>
 #include <pulse/context.h>
@@ -15,7 +15,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/sdl/loaded_library.h"
+#include "platform/sdl/sound/loaded_library.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The text of a key code.
-#include "platform/key_codes.h"
+#include "platform/core/key_codes.h"
 
 std::string KeyText(int code) {
   if (code >= 0 && code < 256) return std::string(1, static_cast<char>(code));

@@ -2,8 +2,8 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/backend_hooks.h"
-#include "platform/clock_seed.h"
+#include "platform/core/backend_hooks.h"
+#include "platform/core/clock_seed.h"
 
 int64_t BackendMicroseconds() {
   return std::chrono::duration_cast<std::chrono::microseconds>(

@@ -8,10 +8,10 @@
 #include <mutex>
 #include <string>
 
-#include "platform/backend_hooks.h"
-#include "platform/font.h"
+#include "platform/core/backend_hooks.h"
+#include "platform/core/font.h"
+#include "platform/core/screen_state.h"
 #include "platform/screen_services.h"
-#include "platform/screen_state.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The shared screen buffer: reset, reads and the copy a presenter takes.
-#include "platform/screen_buffer.h"
+#include "platform/core/screen_buffer.h"
 
 #include <cstring>
 
-#include "platform/backend_hooks.h"
-#include "platform/screen_state.h"
+#include "platform/core/backend_hooks.h"
+#include "platform/core/screen_state.h"
 
 ScreenState gScreen{{}, DefaultVgaPalette(), kInitialTextState};
 

@@ -1,11 +1,11 @@
 // Pointer state, key queue and key-arrival flag behind one lock, and the
 // ReadMouse and ReadKey operations over them.
-#include "platform/input_state.h"
+#include "platform/core/input_state.h"
 
 #include <mutex>
 #include <string>
 
-#include "platform/key_codes.h"
+#include "platform/core/key_codes.h"
 #include "platform/screen_services.h"
 
 namespace {
