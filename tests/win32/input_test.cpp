@@ -124,13 +124,25 @@ TEST_F(Win32InputTest, WheelCountsWholeNotchesAwayFromTheUserAsPositive) {
 
 // Menu mode would keep M and Escape from the game: a lone Alt or F10 (no
 // character), and Alt with a letter (which would beep), never start it; Alt+Space
-// still opens the window menu, and other commands pass.
-TEST_F(Win32InputTest, OnlyAltSpaceOpensAMenu) {
-  EXPECT_TRUE(Send(WM_SYSCOMMAND, SC_KEYMENU, 0)) << "a lone Alt or F10 is swallowed";
-  EXPECT_TRUE(Send(WM_SYSCOMMAND, SC_KEYMENU, 'm')) << "Alt+M is swallowed";
-  EXPECT_FALSE(Send(WM_SYSCOMMAND, SC_KEYMENU, ' ')) << "Alt+Space goes on";
-  EXPECT_FALSE(Send(WM_SYSCOMMAND, SC_CLOSE, 0));
-  EXPECT_FALSE(Send(WM_SYSCOMMAND, SC_MOUSEMENU, At(3, 3)));
+// still opens the window menu. The window never maximises; other commands pass.
+TEST_F(Win32InputTest, OnlyAltSpaceOpensAMenuAndNothingMaximises) {
+  const struct {
+    const char* what;
+    WPARAM command;
+    LPARAM lParam;
+    bool refused;
+  } cases[] = {
+      {"a lone Alt or F10", SC_KEYMENU, 0, true},
+      {"Alt+M", SC_KEYMENU, 'm', true},
+      {"Alt+Space", SC_KEYMENU, ' ', false},
+      {"a double click on the caption", SC_MAXIMIZE | 2, At(3, 3), true},
+      {"the close button", SC_CLOSE, 0, false},
+      {"a click on the window menu's icon", SC_MOUSEMENU, At(3, 3), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RefusesSystemCommand(c.command, c.lParam), c.refused);
+  }
 }
 
 // On a display scaled up the client area is the screen enlarged: positions

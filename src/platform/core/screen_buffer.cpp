@@ -9,6 +9,7 @@
 ScreenState gScreen{{}, DefaultVgaPalette(), kInitialTextState};
 
 std::mutex& ScreenLock() {
+  // THREADING: any thread takes it; made on first use.
   static std::mutex lock;
   return lock;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/screen_buffer.h"
+#include "platform/core/window_title.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_internal.h"
 #include "platform/screen_services.h"
@@ -32,7 +33,7 @@ void MarkScreenClosed() {
 }
 
 void SetWindowTitle(const std::string& text) {
-  window.title = text.substr(0, 127);
+  window.title = ShownTitle(text);
   window.titles.push_back(window.title);
 }
 

@@ -1,11 +1,32 @@
-// What the files of the SDL backend share. The main thread owns SDL: it
-// creates the window, handles its events and presents the screen; the game
-// runs on a thread of its own and hands window calls over to the main thread.
+// What the files of the SDL backend share.
+//
+// The backend's threads:
+// - main: RunPlatform's own. Owns SDL's video side and the X connection: it
+//   creates the window, handles its events and presents the screen. It starts
+//   the sound thread and then the game thread, runs the event loop until the
+//   game ends, joins the game thread and stops the sound thread.
+// - game: runs the game's logic. It writes the screen buffer under
+//   ScreenLock() and reads the input state under that state's lock; window
+//   calls go to the main thread as a `request` event that it waits on
+//   (RunOnMainThread), a changed screen as a `wake` event, its own end as a
+//   `gameEnded` event.
+// - sound (sound/sound_thread.cpp): plays the cues that PlaySoundFile queues
+//   under the sound lock. Owns the audio device and the sound server's
+//   connection. StopSound waits for it a short while, then leaves it detached.
+// - the sound server's main loop (sound/sound_server_cues.cpp), PulseAudio's
+//   own thread: started and stopped by the sound thread with each connection.
+//   It runs the library's callbacks holding the main loop's lock, which the
+//   sound thread takes too, and hands the connection's state to the sound
+//   thread under a lock of its own.
+// - SDL's audio callback: started when the sound thread opens the audio
+//   device through SDL_mixer and ended when it closes it. It mixes the cues
+//   that play and reports each finished one under the sound lock, waking the
+//   sound thread.
+// Any thread may end the process at once through EndAtOnce.
 #pragma once
 
 #include <SDL.h>
 
-#include <chrono>
 #include <functional>
 
 // The event types the backend pushes to the main thread, registered once by
@@ -15,6 +36,8 @@ struct BackendEventTypes {
   Uint32 request = 0;    // data1 points at a request from RunOnMainThread
   Uint32 gameEnded = 0;  // the game thread has finished
 };
+// THREADING: written by the main thread before the game thread starts; read
+// only from then on, by any thread.
 extern BackendEventTypes backendEvents;
 
 void RegisterBackendEvents();
@@ -49,10 +72,3 @@ void HandleInputEvent(const SDL_Event& event);
 // Any thread: ends the process at once with status 1 and one line on
 // standard error, for a display or a window that is gone.
 [[noreturn]] void EndAtOnce(const char* reason);
-
-// The sound thread, started before the game and stopped after it. StopSound
-// waits for it at most `timeout`: false when it has not stopped by then (stuck
-// in a file, the audio device or a hung sound server), and then it is left
-// running, detached.
-void StartSound();
-bool StopSound(std::chrono::milliseconds timeout);

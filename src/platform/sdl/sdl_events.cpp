@@ -12,16 +12,21 @@ namespace {
 
 struct ExtendedKeyCode {
   SDL_Keycode key;
-  int second;
+  int code;
 };
 
-// The second characters of the classic PC keyboard's extended codes.
 constexpr ExtendedKeyCode kExtendedKeys[] = {
-    {SDLK_F1, 59},     {SDLK_F2, 60},     {SDLK_F3, 61},   {SDLK_F4, 62},   {SDLK_F5, 63},
-    {SDLK_F6, 64},     {SDLK_F7, 65},     {SDLK_F8, 66},   {SDLK_F9, 67},   {SDLK_F10, 68},
-    {SDLK_F11, 133},   {SDLK_F12, 134},   {SDLK_HOME, 71}, {SDLK_UP, 72},   {SDLK_PAGEUP, 73},
-    {SDLK_LEFT, 75},   {SDLK_RIGHT, 77},  {SDLK_END, 79},  {SDLK_DOWN, 80}, {SDLK_PAGEDOWN, 81},
-    {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
+    {SDLK_F1, kF1Code},         {SDLK_F2, kF2Code},
+    {SDLK_F3, kF3Code},         {SDLK_F4, kF4Code},
+    {SDLK_F5, kF5Code},         {SDLK_F6, kF6Code},
+    {SDLK_F7, kF7Code},         {SDLK_F8, kF8Code},
+    {SDLK_F9, kF9Code},         {SDLK_F10, kF10Code},
+    {SDLK_F11, kF11Code},       {SDLK_F12, kF12Code},
+    {SDLK_HOME, kHomeCode},     {SDLK_UP, kUpCode},
+    {SDLK_PAGEUP, kPageUpCode}, {SDLK_LEFT, kLeftCode},
+    {SDLK_RIGHT, kRightCode},   {SDLK_END, kEndCode},
+    {SDLK_DOWN, kDownCode},     {SDLK_PAGEDOWN, kPageDownCode},
+    {SDLK_INSERT, kInsertCode}, {SDLK_DELETE, kDeleteCode},
 };
 
 void MovePointer(int x, int y) {
@@ -99,19 +104,19 @@ void QueueKey(const SDL_Keysym& key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       // Alt+Enter would switch to full screen elsewhere; here it means nothing.
-      if ((key.mod & KMOD_ALT) == 0) QueueKeyCode(13);
+      if ((key.mod & KMOD_ALT) == 0) QueueKeyCode(kEnterCode);
       return;
     case SDLK_BACKSPACE:
-      QueueKeyCode(8);
+      QueueKeyCode(kBackspaceCode);
       return;
     case SDLK_TAB:
-      QueueKeyCode(9);
+      QueueKeyCode(kTabCode);
       return;
     default:
       break;
   }
   for (const ExtendedKeyCode& extended : kExtendedKeys) {
-    if (extended.key == key.sym) QueueKeyCode(ExtendedKey(extended.second));
+    if (extended.key == key.sym) QueueKeyCode(extended.code);
   }
 }
 

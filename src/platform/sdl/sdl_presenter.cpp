@@ -1,6 +1,5 @@
-// Shows the shared screen buffer in the window: only when it has changed (or
-// the window was exposed), at most once per kMinPresentInterval, so that an
-// idle game costs nothing and a busy one is not presented more than needed.
+// Shows the shared screen buffer in the window when it has changed or the
+// window was exposed, as often as platform/core/present_throttle.h allows.
 // SDL's window surface serves the usual displays; where it knows no pixel
 // format for the display (8-bit colormapped, 30-bit deep colour) the screen
 // goes to the window through an X image of the window's own visual.
@@ -12,15 +11,13 @@
 #include <vector>
 
 #include "platform/core/backend_hooks.h"
+#include "platform/core/present_throttle.h"
 #include "platform/core/screen_buffer.h"
 #include "platform/screen_services.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_x11.h"
 
 namespace {
-
-// Half a display refresh: a change still shows within about 16 ms.
-constexpr Uint64 kMinPresentInterval = 8;
 
 // THREADING: `dirty` and `wakePending` are set by the game thread and cleared
 // by the main thread; everything else belongs to the main thread.
@@ -29,7 +26,7 @@ struct PresenterState {
   std::atomic<bool> wakePending{false};
   bool wanted = false;
   bool exposed = false;
-  Uint64 lastPresent = 0;
+  int64_t lastPresent = 0;  // BackendMicroseconds
   bool paletteSet = false;
   std::vector<uint8_t> pixels = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
   Palette palette{};
@@ -39,6 +36,7 @@ PresenterState presenter;
 
 // The X image path: the display's pixel value for each palette index that
 // the screen has shown, allocated in the window's colormap.
+// THREADING: main thread only.
 struct X11ImageTarget {
   X11Window x11;
   Colormap colormap = 0;
@@ -212,9 +210,7 @@ void HandleExposeEvent() {
 }
 
 int PresentDelay() {
-  if (!presenter.wanted) return -1;
-  const Uint64 since = SDL_GetTicks64() - presenter.lastPresent;
-  return since >= kMinPresentInterval ? 0 : static_cast<int>(kMinPresentInterval - since);
+  return presenter.wanted ? PresentWaitMilliseconds(presenter.lastPresent) : -1;
 }
 
 void PresentIfDue() {
@@ -225,7 +221,7 @@ void PresentIfDue() {
   if (!changed && !presenter.exposed) return;
   presenter.exposed = false;
   Present();
-  presenter.lastPresent = SDL_GetTicks64();
+  presenter.lastPresent = BackendMicroseconds();
 }
 
 void ReleasePresenter() {

@@ -8,9 +8,10 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/core/program_end.h"
+#include "platform/core/run_game.h"
 #include "platform/run_platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sound/sound_thread.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ namespace {
 // much of it to stop.
 constexpr std::chrono::milliseconds kSoundStopTimeout{300};
 
-// THREADING: written by the game thread before it ends; read by the main
-// thread after joining it.
+// THREADING: written by the game thread as it ends. The main thread's event
+// loop polls `gameEnded`, and reads `status` after joining the game thread.
 struct RunState {
   int status = 0;
   std::atomic<bool> gameEnded{false};
@@ -69,15 +70,13 @@ bool OpenVideo() {
   return false;
 }
 
-void RunGame(void (*game)()) {
-  try {
-    game();
-  } catch (const ProgramEnded& ended) {
-    run.status = ended.status;
-  } catch (...) {
-    std::fputs("noughtcross: the game stopped on an unexpected error\n", stderr);
-    run.status = 1;
-  }
+// One line on standard error, under the program's name.
+void PrintError(const char* line) {
+  std::fprintf(stderr, "noughtcross: %s\n", line);
+}
+
+void GameThread(void (*game)()) {
+  run.status = RunGameToEnd(game, PrintError);
   run.gameEnded.store(true);
   // The flag alone would do once the main thread wakes; the event wakes it.
   while (!PushBackendEvent(backendEvents.gameEnded)) SDL_Delay(1);
@@ -110,10 +109,11 @@ void EventLoop() {
 }  // namespace
 
 void EndAtOnce(const char* reason) {
-  // The first to find out says so and ends the process; any other waits here.
+  // THREADING: any thread. The first to find out says so and ends the
+  // process; any other waits here.
   static std::mutex ending;
   ending.lock();
-  std::fprintf(stderr, "noughtcross: %s\n", reason);
+  PrintError(reason);
   _exit(1);
 }
 
@@ -121,7 +121,7 @@ int RunPlatform(void (*game)()) {
   if (!OpenVideo()) return 1;
   RegisterBackendEvents();
   StartSound();
-  std::thread gameThread(RunGame, game);
+  std::thread gameThread(GameThread, game);
   EventLoop();
   gameThread.join();
   if (!StopSound(kSoundStopTimeout)) {

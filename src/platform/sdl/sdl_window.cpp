@@ -8,6 +8,7 @@
 
 #include "platform/core/input_state.h"
 #include "platform/core/screen_buffer.h"
+#include "platform/core/window_title.h"
 #include "platform/screen_services.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_window_icon.h"
@@ -15,8 +16,6 @@
 #include "platform/sdl/utf8_text.h"
 
 namespace {
-
-constexpr size_t kMaxTitleLength = 127;
 
 // THREADING: `title` and `opened` belong to the game thread; `window` and
 // `cursor` to the main thread, which reads `title` only while the game thread
@@ -128,7 +127,7 @@ void CloseWindow() {
 // Titles are bytes of code page 437, like every text of the game; the window
 // system wants UTF-8.
 void SetWindowTitle(const std::string& text) {
-  gameWindow.title = Cp437ToUtf8(text.substr(0, kMaxTitleLength));
+  gameWindow.title = Cp437ToUtf8(ShownTitle(text));
   if (!gameWindow.opened) return;
   RunOnMainThread([] {
     if (gameWindow.window != nullptr)

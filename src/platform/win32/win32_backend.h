@@ -44,6 +44,9 @@ void CloseWindow();
 // The window procedure's handling of pointer and keyboard messages; false
 // for messages that are not input.
 bool HandleInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// True for a WM_SYSCOMMAND that the window swallows instead of passing to
+// DefWindowProc: maximising, and the keyboard's way into menu mode.
+bool RefusesSystemCommand(WPARAM command, LPARAM lParam);
 
 // Main thread: display scaling (win32_dpi.cpp). The window is drawn for one
 // DPI at a time, 96 (100 %) until the window says otherwise.

@@ -50,6 +50,7 @@ POINT ClientToScreenPixel(int x, int y) {
 }
 
 UINT DpiOfWindow(HWND window) {
+  // THREADING: main thread only.
   static const auto forWindow = User32Call<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
   if (forWindow != nullptr) return forWindow(window);
   const HDC screen = GetDC(nullptr);
@@ -59,6 +60,7 @@ UINT DpiOfWindow(HWND window) {
 }
 
 RECT WindowRectAt(DWORD style, UINT dpi) {
+  // THREADING: main thread only.
   static const auto adjust =
       User32Call<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
   const SIZE client = ClientSizeAt(dpi);

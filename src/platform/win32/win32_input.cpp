@@ -15,15 +15,18 @@ namespace {
 
 struct ExtendedKeyCode {
   WPARAM key;
-  int second;
+  int code;
 };
 
-// The second characters of the classic PC keyboard's extended codes.
 constexpr ExtendedKeyCode kExtendedKeys[] = {
-    {VK_F1, 59},   {VK_F2, 60},   {VK_F3, 61},     {VK_F4, 62},     {VK_F5, 63},    {VK_F6, 64},
-    {VK_F7, 65},   {VK_F8, 66},   {VK_F9, 67},     {VK_F10, 68},    {VK_F11, 133},  {VK_F12, 134},
-    {VK_HOME, 71}, {VK_UP, 72},   {VK_PRIOR, 73},  {VK_LEFT, 75},   {VK_RIGHT, 77}, {VK_END, 79},
-    {VK_DOWN, 80}, {VK_NEXT, 81}, {VK_INSERT, 82}, {VK_DELETE, 83},
+    {VK_F1, kF1Code},         {VK_F2, kF2Code},         {VK_F3, kF3Code},
+    {VK_F4, kF4Code},         {VK_F5, kF5Code},         {VK_F6, kF6Code},
+    {VK_F7, kF7Code},         {VK_F8, kF8Code},         {VK_F9, kF9Code},
+    {VK_F10, kF10Code},       {VK_F11, kF11Code},       {VK_F12, kF12Code},
+    {VK_HOME, kHomeCode},     {VK_UP, kUpCode},         {VK_PRIOR, kPageUpCode},
+    {VK_LEFT, kLeftCode},     {VK_RIGHT, kRightCode},   {VK_END, kEndCode},
+    {VK_DOWN, kDownCode},     {VK_NEXT, kPageDownCode}, {VK_INSERT, kInsertCode},
+    {VK_DELETE, kDeleteCode},
 };
 
 // THREADING: main thread only.
@@ -70,9 +73,9 @@ void ReleaseButtons() {
 void QueueCharacter(WPARAM unit) {
   switch (unit) {
     case kEscapeCode:
-    case 13:
-    case 8:
-    case 9:
+    case kEnterCode:
+    case kBackspaceCode:
+    case kTabCode:
       QueueKeyCode(static_cast<int>(unit));
       return;
     default:
@@ -85,7 +88,7 @@ void QueueCharacter(WPARAM unit) {
 
 void QueueExtendedKey(WPARAM key) {
   for (const ExtendedKeyCode& extended : kExtendedKeys) {
-    if (extended.key == key) QueueKeyCode(ExtendedKey(extended.second));
+    if (extended.key == key) QueueKeyCode(extended.code);
   }
 }
 
@@ -139,11 +142,6 @@ bool HandleInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYDOWN:
       if ((lParam & (LPARAM{1} << 29)) == 0) QueueExtendedKey(wParam);
       return false;
-    // A lone Alt or F10 would put the window into menu mode, where keys only
-    // leave the mode, and Alt with a letter would beep for a missing menu:
-    // only Alt+Space still opens the window menu.
-    case WM_SYSCOMMAND:
-      return (wParam & 0xFFF0) == SC_KEYMENU && lParam != ' ';
     default:
       return false;
   }

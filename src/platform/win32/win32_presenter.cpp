@@ -1,11 +1,11 @@
 // Shows the shared screen buffer in the window through a 32-bit DIB, enlarged
-// for the window's DPI: only when it has changed (or the window needs
-// repainting), at most once per kMinPresentInterval, so that an idle game
-// costs nothing and a busy one is not presented more than needed.
+// for the window's DPI, when it has changed or the window needs repainting,
+// as often as platform/core/present_throttle.h allows.
 #include <atomic>
 #include <vector>
 
 #include "platform/core/backend_hooks.h"
+#include "platform/core/present_throttle.h"
 #include "platform/core/screen_buffer.h"
 #include "platform/core/sharp_scale.h"
 #include "platform/screen_services.h"
@@ -13,8 +13,6 @@
 
 namespace {
 
-// Half a display refresh: a change still shows within about 16 ms.
-constexpr int64_t kMinPresentInterval = 8000;  // microseconds
 constexpr UINT_PTR kPresentTimer = 1;
 
 // THREADING: `dirty` and `wakePending` are set by the game thread and cleared
@@ -77,12 +75,11 @@ void HandleScreenChanged() {
   presenter.wakePending.store(false);
   const HWND window = GameWindow();
   if (window == nullptr || presenter.timerSet) return;
-  const int64_t since = BackendMicroseconds() - presenter.lastPresent;
-  if (since >= kMinPresentInterval) {
+  const int wait = PresentWaitMilliseconds(presenter.lastPresent);
+  if (wait == 0) {
     Invalidate();
   } else {
-    const auto wait = static_cast<UINT>((kMinPresentInterval - since + 999) / 1000);
-    presenter.timerSet = SetTimer(window, kPresentTimer, wait, nullptr);
+    presenter.timerSet = SetTimer(window, kPresentTimer, static_cast<UINT>(wait), nullptr);
     if (!presenter.timerSet) Invalidate();
   }
 }

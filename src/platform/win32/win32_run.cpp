@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/core/program_end.h"
+#include "platform/core/run_game.h"
 #include "platform/run_platform.h"
 #include "platform/win32/win32_backend.h"
 
@@ -50,15 +50,14 @@ bool CreateMessageWindow() {
   return run.messageWindow != nullptr;
 }
 
-void RunGame(void (*game)()) {
-  try {
-    game();
-  } catch (const ProgramEnded& ended) {
-    run.status = ended.status;
-  } catch (...) {
-    run.failure = "the game stopped on an unexpected error";
-    run.status = 1;
-  }
+// The line waits for the main thread, which shows it once the game's window
+// has closed.
+void KeepError(const char* line) {
+  run.failure = line;
+}
+
+void GameThread(void (*game)()) {
+  run.status = RunGameToEnd(game, KeepError);
   PostMessageW(run.messageWindow, kGameEndedMessage, 0, 0);
 }
 
@@ -89,7 +88,7 @@ int RunPlatform(void (*game)()) {
     return 1;
   }
   StartTiming();
-  std::thread gameThread(RunGame, game);
+  std::thread gameThread(GameThread, game);
   // GetMessage blocks until there is something to do: an idle window costs
   // no CPU.
   MSG message;

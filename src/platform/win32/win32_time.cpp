@@ -21,6 +21,7 @@ Timing timing;
 
 // Performance-counter ticks a second, fixed at boot.
 int64_t Frequency() {
+  // THREADING: any thread; set once, on first use, and only read after.
   static const int64_t frequency = [] {
     LARGE_INTEGER value;
     QueryPerformanceFrequency(&value);

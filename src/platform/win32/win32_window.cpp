@@ -13,13 +13,13 @@
 #include "platform/core/input_state.h"
 #include "platform/core/key_codes.h"
 #include "platform/core/screen_buffer.h"
+#include "platform/core/window_title.h"
 #include "platform/screen_services.h"
 #include "platform/win32/win32_backend.h"
 
 namespace {
 
 constexpr wchar_t kWindowClassName[] = L"Noughtcross";
-constexpr size_t kMaxTitleLength = 127;
 // The resource number of the game's icon (noughtcross.rc).
 constexpr int kIconResource = 1;
 // A caption with the system menu, the close and the minimise button; no
@@ -39,8 +39,8 @@ WindowState gameWindow;
 // Titles are bytes of code page 437, like every text of the game.
 std::wstring TitleInUtf16(const std::string& text) {
   std::wstring utf16;
-  for (size_t i = 0; i < text.size() && i < kMaxTitleLength; ++i) {
-    const char32_t c = kCp437ToUnicode[static_cast<unsigned char>(text[i])];
+  for (const char code : ShownTitle(text)) {
+    const char32_t c = kCp437ToUnicode[static_cast<unsigned char>(code)];
     if (c != 0) utf16 += static_cast<wchar_t>(c);  // all of code page 437 lies in the BMP
   }
   return utf16;
@@ -110,7 +110,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       return 0;
     }
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_MAXIMIZE) return 0;
+      if (RefusesSystemCommand(wParam, lParam)) return 0;
       break;
     // The close button only tells the game, which decides what to do.
     case WM_CLOSE:
@@ -152,6 +152,22 @@ bool CreateGameWindow() {
 }
 
 }  // namespace
+
+bool RefusesSystemCommand(WPARAM command, LPARAM lParam) {
+  switch (command & 0xFFF0) {
+    // The window has one size (a double click on the caption, or Win+Up,
+    // would maximise it).
+    case SC_MAXIMIZE:
+      return true;
+    // A lone Alt or F10 would put the window into menu mode, where keys only
+    // leave the mode, and Alt with a letter would beep for a missing menu:
+    // only Alt+Space still opens the window menu.
+    case SC_KEYMENU:
+      return lParam != ' ';
+    default:
+      return false;
+  }
+}
 
 HWND GameWindow() {
   return gameWindow.window;

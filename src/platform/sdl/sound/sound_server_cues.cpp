@@ -28,6 +28,9 @@ constexpr auto kConnectTimeout = std::chrono::milliseconds(500);
 
 // The client library is loaded with the first cue, like the mixer: most
 // starts play no sound before the first screen.
+// THREADING: written once by the sound thread, before it starts the first
+// main loop; from then on only read, by the sound thread and by the library's
+// callbacks on the main loop's thread.
 struct PulseLibrary {
   void* handle = nullptr;
   decltype(&pa_threaded_mainloop_new) MainloopNew = nullptr;
@@ -57,6 +60,7 @@ PulseLibrary pulse;
 
 bool LoadPulse() {
   if (pulse.handle != nullptr) return true;
+  // Loaded by name, so dpkg's shlibs never see it: debian/control's Depends names its package.
   void* handle = SDL_LoadObject("libpulse.so.0");
   if (handle == nullptr) return false;
   PulseLibrary loaded{handle};

@@ -3,6 +3,7 @@
 // sound server when one runs, and otherwise to the audio device through
 // SDL_mixer: the device is opened on the first cue and closed again after a
 // few seconds of silence, so an idle game mixes nothing.
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -20,9 +21,9 @@
 #include <vector>
 
 #include "platform/screen_services.h"
-#include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sound/loaded_library.h"
 #include "platform/sdl/sound/sound_server_cues.h"
+#include "platform/sdl/sound/sound_thread.h"
 
 namespace {
 
@@ -43,9 +44,11 @@ struct PlayingCue {
   Mix_Chunk* chunk;
 };
 
-// THREADING: `requests`, `stopping` and `channelFinished` are shared under
-// `lock` (the game thread adds requests, the mixer's callback reports
-// finished channels); the rest belongs to the sound thread.
+// THREADING: `requests`, `stopping`, `stopped` and `channelFinished` are
+// shared under `lock`: the game thread adds requests, SDL's audio callback
+// reports finished channels, and the main thread asks the sound thread to stop
+// and waits until it has. `thread` belongs to the main thread; the rest to the
+// sound thread.
 struct SoundState {
   std::mutex lock;
   std::condition_variable wake;
@@ -67,6 +70,7 @@ SoundState sound;
 // SDL_mixer, and the many codec libraries it brings, are loaded with the
 // first cue rather than with the program: they would add several milliseconds
 // to every start, sound or not.
+// THREADING: sound thread only.
 struct MixerLibrary {
   void* handle = nullptr;
   decltype(&Mix_OpenAudio) OpenAudio = nullptr;
@@ -83,6 +87,7 @@ MixerLibrary mixer;
 
 bool LoadMixer() {
   if (mixer.handle != nullptr) return true;
+  // Loaded by name, so dpkg's shlibs never see it: debian/control's Depends names its package.
   void* handle = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
   if (handle == nullptr) return false;
   MixerLibrary loaded{handle};
