@@ -44,8 +44,8 @@ rm -f "dist/$name.zip"
   TZ=UTC zip -X -D -q "$OLDPWD/dist/$name.zip" -@)
 echo "dist/$name.zip"
 
-# The installer names each cue, in two macros the script inserts, so that
-# its uninstaller removes exactly these files.
+# The installer names each cue (noughtcross.nsi inserts these two macros), so
+# that its uninstaller removes exactly these files.
 {
   echo '!macro InstallCues'
   printf '  File "${STAGING}\\%s"\n' "${cues[@]}"
