@@ -29,7 +29,9 @@ name=noughtcross-$version-windows-x86_64
 staging=build-windows/dist/$name
 rm -rf "$staging"
 mkdir -p "$staging" dist
-cp build-windows/noughtcross.exe build-windows/{click,oups,go,catsgame,unwin,winner}.wav "$staging/"
+# The cues the build made, as it lists them.
+mapfile -t cues <build-windows/cue-files.txt
+cp build-windows/noughtcross.exe "${cues[@]/#/build-windows/}" "$staging/"
 # Windows line ends, for any text editor there.
 sed 's/$/\r/' COPYING >"$staging/COPYING"
 sed 's/$/\r/' packaging/windows/how-to-play.txt >"$staging/how-to-play.txt"
@@ -42,7 +44,17 @@ rm -f "dist/$name.zip"
   TZ=UTC zip -X -D -q "$OLDPWD/dist/$name.zip" -@)
 echo "dist/$name.zip"
 
-makensis -V2 -DVERSION="$version" -DSTAGING="$PWD/$staging" \
+# The installer names each cue (noughtcross.nsi inserts these two macros), so
+# that its uninstaller removes exactly these files.
+{
+  echo '!macro InstallCues'
+  printf '  File "${STAGING}\\%s"\n' "${cues[@]}"
+  echo '!macroend'
+  echo '!macro DeleteCues'
+  printf '  Delete "$INSTDIR\\%s"\n' "${cues[@]}"
+  echo '!macroend'
+} >build-windows/dist/cues.nsh
+makensis -V2 -DVERSION="$version" -DSTAGING="$PWD/$staging" -DCUES="$PWD/build-windows/dist/cues.nsh" \
   -DICON="$PWD/build-windows/generated/noughtcross.ico" -DOUTFILE="$PWD/dist/$name-setup.exe" \
   packaging/windows/noughtcross.nsi
 echo "dist/$name-setup.exe"

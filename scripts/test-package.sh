@@ -32,6 +32,10 @@ lintian -i -I --pedantic --fail-on error,warning,info,pedantic \
   "dist/noughtcross_${version}_$arch.changes"
 
 echo "== the packaged files"
+# The icon sizes and sound cues the build installs, as a configured build lists them.
+cmake -S . -B "$work/lists" -DBUILD_TESTING=OFF >/dev/null
+mapfile -t icon_sizes <"$work/lists/icon-sizes.txt"
+mapfile -t cues <"$work/lists/cue-files.txt"
 dpkg-deb -x "$deb" "$work/files"
 root=$work/files
 app_id=org.noughtcross.Noughtcross
@@ -42,7 +46,7 @@ messages=$(desktop-file-validate "$root/usr/share/applications/$app_id.desktop" 
   exit 1
 }
 appstreamcli validate --no-net --strict "$root/usr/share/metainfo/$app_id.metainfo.xml"
-for size in 16 22 24 32 48 64 128 256; do
+for size in "${icon_sizes[@]}"; do
   icon=$root/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png
   # A PNG's width and height are the first two fields of its header.
   [[ $(od -An -tx1 -N24 "$icon" 2>/dev/null | tr -d ' \n') == \
@@ -51,9 +55,9 @@ for size in 16 22 24 32 48 64 128 256; do
     exit 1
   }
 done
-for cue in click oups go catsgame unwin winner; do
-  [[ -f $root/usr/lib/games/noughtcross/$cue.wav ]] || {
-    echo "missing cue: $cue.wav" >&2
+for cue in "${cues[@]}"; do
+  [[ -f $root/usr/lib/games/noughtcross/$cue ]] || {
+    echo "missing cue: $cue" >&2
     exit 1
   }
 done

@@ -16,8 +16,10 @@ host=build-windows/host
 cmake -S . -B "$host" -DNC_WINDOWS_EXE="$PWD/build-windows/noughtcross.exe" >/dev/null
 cmake --build "$host" --target wine_e2e_tests -j2
 
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
+# Wine's loader as the end-to-end tests were built to run it, and the server
+# that lies beside it.
+wine=$(sed -n 's/^NC_WINE:FILEPATH=//p' "$host/CMakeCache.txt")
+wineserver=$(dirname "$wine")/wineserver
 work=$(mktemp -d)
 export WINEPREFIX=$work/prefix WINELOADER=$wine WINEDEBUG=-all
 # No offer to fetch Wine's .NET and HTML engines: there is no network.

@@ -1,4 +1,5 @@
-// Synthesises the game's six sound cues as 16-bit mono PCM WAV files:
+// Synthesises the game's sound cues (game/sound_cues.h) as 16-bit mono PCM WAV
+// files:
 //   make_cues <output directory>
 // Everything is plain arithmetic on fixed notes, so every run writes the same bytes.
 #include <algorithm>
@@ -8,7 +9,10 @@
 #include <fstream>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "game/sound_cues.h"
 
 namespace {
 
@@ -29,7 +33,7 @@ struct Note {
 };
 
 struct Cue {
-  const char* fileName;
+  std::string_view fileName;
   std::vector<Note> notes;
 };
 
@@ -45,20 +49,20 @@ const std::vector<double> kBell{1.0, 0.5, 0.22, 0.1};
 
 const std::vector<Cue> kCues{
     // A soft tick: two short, fast-fading partials, like a wooden block.
-    {"click.wav", {{0.0, 0.045, 1200, 1200, 70, {1.0}}, {0.0, 0.045, 2900, 2900, 120, {0.3}}}},
+    {kClickCue, {{0.0, 0.045, 1200, 1200, 70, {1.0}}, {0.0, 0.045, 2900, 2900, 120, {0.3}}}},
     // "Nope": two hollow tones, the second a fourth lower.
-    {"oups.wav", {{0.0, 0.13, kA4, kA4, 4, kHollow}, {0.14, 0.20, kE4, kE4, 5, kHollow}}},
+    {kOupsCue, {{0.0, 0.13, kA4, kA4, 4, kHollow}, {0.14, 0.20, kE4, kE4, 5, kHollow}}},
     // A bright chirp rising over an octave and a half.
-    {"go.wav", {{0.0, 0.22, 520, 1560, 3, kMellow}}},
+    {kGoCue, {{0.0, 0.22, 520, 1560, 3, kMellow}}},
     // A shrug: the same tone twice.
-    {"catsgame.wav", {{0.0, 0.14, kD5, kD5, 6, kMellow}, {0.20, 0.14, kD5, kD5, 6, kMellow}}},
+    {kCatsGameCue, {{0.0, 0.14, kD5, kD5, 6, kMellow}, {0.20, 0.14, kD5, kD5, 6, kMellow}}},
     // A falling minor phrase whose last note sags a little.
-    {"unwin.wav",
+    {kUnwinCue,
      {{0.0, 0.16, kG4, kG4, 3, kMellow},
       {0.17, 0.16, kEb4, kEb4, 3, kMellow},
       {0.34, 0.36, kC4, kC4 * 0.96, 3, kMellow}}},
     // A rising major arpeggio; each note rings on under the next.
-    {"winner.wav",
+    {kWinnerCue,
      {{0.0, 0.20, kC5, kC5, 8, kBell},
       {0.09, 0.20, kE5, kE5, 8, kBell},
       {0.18, 0.20, kG5, kG5, 8, kBell},
@@ -139,9 +143,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_cues <output directory>\n");
     return 2;
   }
-  for (const Cue& cue : kCues) {
-    const std::string path = std::string(argv[1]) + "/" + cue.fileName;
-    if (!WriteWav(path, Render(cue))) {
+  for (const char* file : kCueFiles) {
+    const auto cue = std::ranges::find(kCues, std::string_view(file), &Cue::fileName);
+    if (cue == kCues.end()) {
+      std::fprintf(stderr, "make_cues: no sound for %s\n", file);
+      return 1;
+    }
+    const std::string path = std::string(argv[1]) + "/" + file;
+    if (!WriteWav(path, Render(*cue))) {
       std::fprintf(stderr, "make_cues: cannot write %s\n", path.c_str());
       return 1;
     }

@@ -1,15 +1,18 @@
-// Build-time generator: make_icon <output directory>
+// Build-time generator: make_icon <output directory> <size>...
 // Draws the program's icon with the game's own screen code and colours: a
-// board with an X and an O. Writes icon-<size>.png for every installed size,
-// noughtcross.ico (the same PNG images in one icon file) and window_icon.cpp,
-// which defines kWindowIcon (platform/core/window_icon.h).
+// board with an X and an O. Writes icon-<size>.png for every size given (the
+// installed sizes, which the build lists), noughtcross.ico (the same PNG
+// images in one icon file) and window_icon.cpp, which defines kWindowIcon
+// (platform/core/window_icon.h) from the image of kWindowIconSize.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/screen_buffer.h"
@@ -19,8 +22,6 @@
 #include "ui/colours.h"
 
 namespace {
-
-constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 // Not a colour the game sets: pixels left in it are transparent.
 constexpr int kTransparent = 255;
@@ -147,8 +148,21 @@ std::string WindowIconSource(const Bytes& rgba) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: make_icon <output directory>\n";
+  std::vector<int> sizes;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view text = argv[i];
+    int size = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+    // An icon file holds images of up to 256 pixels.
+    if (error != std::errc{} || end != text.data() + text.size() || size < 1 || size > 256) {
+      sizes.clear();
+      break;
+    }
+    sizes.push_back(size);
+  }
+  if (sizes.empty() || std::ranges::find(sizes, kWindowIconSize) == sizes.end()) {
+    std::cerr << "usage: make_icon <output directory> <size>... (1 to 256, " << kWindowIconSize
+              << " among them)\n";
     return 2;
   }
   const std::string dir = argv[1];
@@ -156,7 +170,7 @@ int main(int argc, char** argv) {
   for (const PaletteValue& entry : kGamePalette) SetPaletteEntry(entry.index, entry.packed);
 
   std::vector<Image> images;
-  for (const int size : kSizes) {
+  for (const int size : sizes) {
     DrawIcon(size);
     const Bytes rgba = ReadIcon(size);
     Image image{size, EncodePng(rgba, size, size)};

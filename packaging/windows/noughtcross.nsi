@@ -3,7 +3,8 @@
 ; Start-menu shortcut and an entry in Settings > Apps whose uninstaller
 ; removes every file, shortcut and registry key made here.
 ; scripts/build-windows.sh passes VERSION (3.0), STAGING (the folder the zip
-; holds), ICON and OUTFILE.
+; holds), CUES (a file of two macros, InstallCues and DeleteCues, that name the
+; sound cues one by one), ICON and OUTFILE.
 ; A 64-bit installer, as the game is 64-bit: it runs where the game runs,
 ; also under a 64-bit-only Wine.
 Target amd64-unicode
@@ -13,6 +14,7 @@ SetCompressor /SOLID lzma
 SetDateSave off
 !include MUI2.nsh
 !include FileFunc.nsh
+!include "${CUES}"
 
 !define NAME "Noughtcross"
 !define PUBLISHER "The Noughtcross developers"
@@ -50,12 +52,7 @@ Section "Noughtcross"
   SetShellVarContext current
   SetOutPath "$INSTDIR"
   File "${STAGING}\noughtcross.exe"
-  File "${STAGING}\click.wav"
-  File "${STAGING}\oups.wav"
-  File "${STAGING}\go.wav"
-  File "${STAGING}\catsgame.wav"
-  File "${STAGING}\unwin.wav"
-  File "${STAGING}\winner.wav"
+  !insertmacro InstallCues
   File "${STAGING}\COPYING"
   File "${STAGING}\how-to-play.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -80,12 +77,7 @@ Section "Uninstall"
   SetShellVarContext current
   Delete "$SMPROGRAMS\${NAME}.lnk"
   Delete "$INSTDIR\noughtcross.exe"
-  Delete "$INSTDIR\click.wav"
-  Delete "$INSTDIR\oups.wav"
-  Delete "$INSTDIR\go.wav"
-  Delete "$INSTDIR\catsgame.wav"
-  Delete "$INSTDIR\unwin.wav"
-  Delete "$INSTDIR\winner.wav"
+  !insertmacro DeleteCues
   Delete "$INSTDIR\COPYING"
   Delete "$INSTDIR\how-to-play.txt"
   Delete "$INSTDIR\uninstall.exe"

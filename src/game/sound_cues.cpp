@@ -2,6 +2,6 @@
 
 #include "platform/screen_services.h"
 
-void PlayCue(const char* fileLiteral) {
-  PlaySoundFile(exeDirectory + fileLiteral);
+void PlayCue(const char* cueFile) {
+  PlaySoundFile(exeDirectory + "/" + cueFile);
 }

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "e2e/game_window_test.h"
+#include "game/sound_cues.h"
 
 namespace {
 
@@ -96,9 +98,6 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 namespace fs = std::filesystem;
 
-const char* const kCueNames[] = {"click.wav",    "oups.wav",  "go.wav",
-                                 "catsgame.wav", "unwin.wav", "winner.wav"};
-
 // A WAV header for `dataBytes` of 16-bit mono samples at 22050 Hz.
 std::string WaveHeader(uint32_t dataBytes) {
   std::string header = "RIFF";
@@ -129,44 +128,44 @@ const CueFiles kHostileCueFiles[] = {
     {"Broken",
      [](const fs::path& dir) {
        const fs::path built = fs::path(NOUGHTCROSS_PATH).parent_path();
-       // click.wav is missing altogether.
-       WriteFile(dir / "oups.wav", "");
-       const std::string go = ReadFile(built / "go.wav");
-       WriteFile(dir / "go.wav", go.substr(0, go.size() / 2));
-       WriteFile(dir / "catsgame.wav", "this is no sound at all\n");
-       WriteFile(dir / "winner.wav",
-                 ReadFile(built / "winner.wav").substr(0, 12) + std::string(64, '\x7f'));
-       fs::copy_file(dir / "winner.wav", dir / "unwin.wav");
+       // The click cue is missing altogether.
+       WriteFile(dir / kOupsCue, "");
+       const std::string go = ReadFile(built / kGoCue);
+       WriteFile(dir / kGoCue, go.substr(0, go.size() / 2));
+       WriteFile(dir / kCatsGameCue, "this is no sound at all\n");
+       WriteFile(dir / kWinnerCue,
+                 ReadFile(built / kWinnerCue).substr(0, 12) + std::string(64, '\x7f'));
+       fs::copy_file(dir / kWinnerCue, dir / kUnwinCue);
      }},
     {"Directories",
      [](const fs::path& dir) {
-       for (const char* cue : kCueNames) fs::create_directory(dir / cue);
+       for (const char* cue : kCueFiles) fs::create_directory(dir / cue);
      }},
     // Opening a FIFO with no writer waits for one, unless told not to.
     {"FifosWithNoWriter",
      [](const fs::path& dir) {
-       for (const char* cue : kCueNames) mkfifo((dir / cue).c_str(), 0644);
+       for (const char* cue : kCueFiles) mkfifo((dir / cue).c_str(), 0644);
      }},
     // Endless: reading it never meets an end of file.
     {"LinksToDevZero",
      [](const fs::path& dir) {
-       for (const char* cue : kCueNames) fs::create_symlink("/dev/zero", dir / cue);
+       for (const char* cue : kCueFiles) fs::create_symlink("/dev/zero", dir / cue);
      }},
     // A valid sound of 200 MB, sparse on disk.
     {"HugeValidWave",
      [](const fs::path& dir) {
        constexpr uint32_t kDataBytes = 200u << 20;
-       WriteFile(dir / "click.wav", WaveHeader(kDataBytes));
-       fs::resize_file(dir / "click.wav", 44 + kDataBytes);
-       for (const char* cue : kCueNames) {
-         if (std::string(cue) != "click.wav") fs::create_hard_link(dir / "click.wav", dir / cue);
+       WriteFile(dir / kClickCue, WaveHeader(kDataBytes));
+       fs::resize_file(dir / kClickCue, 44 + kDataBytes);
+       for (const char* cue : kCueFiles) {
+         if (std::string_view(cue) != kClickCue) fs::create_hard_link(dir / kClickCue, dir / cue);
        }
      }},
     // The real cues, readable by their owner alone.
     {"UnreadableByTheUser",
      [](const fs::path& dir) {
        const fs::path built = fs::path(NOUGHTCROSS_PATH).parent_path();
-       for (const char* cue : kCueNames) {
+       for (const char* cue : kCueFiles) {
          fs::copy_file(built / cue, dir / cue);
          fs::permissions(dir / cue, fs::perms::owner_read | fs::perms::owner_write);
        }

@@ -31,7 +31,8 @@ TEST(IconFileTest, HoldsThePngOfEverySizeWhereItsEntrySays) {
   ASSERT_GE(ico.size(), 6u);
   EXPECT_EQ(LittleEndian(ico, 0, 2), 0u);
   EXPECT_EQ(LittleEndian(ico, 2, 2), 1u) << "not an icon";
-  const int sizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+  // The sizes the build draws and installs.
+  const int sizes[] = {ICON_SIZES};
   ASSERT_EQ(LittleEndian(ico, 4, 2), std::size(sizes));
   ASSERT_GE(ico.size(), 6 + 16 * std::size(sizes));
 

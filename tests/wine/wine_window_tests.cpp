@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "e2e/game_window_test.h"
+#include "game/sound_cues.h"
 #include "platform/core/sharp_scale.h"
 #include "support/reference_screen.h"
 
@@ -85,27 +86,6 @@ TEST_F(WineGameTest, FirstScreenIsTheGamesOwnDrawingPixelForPixel) {
   EXPECT_EQ(x_->Title(window_), "Noughtcross");
 }
 
-// The 32-bit values of a property of the window, as a window manager reads them.
-std::vector<unsigned long> Property(const std::string& displayName, Window window, const char* name,
-                                    long count) {
-  std::vector<unsigned long> values;
-  Display* display = XOpenDisplay(displayName.c_str());
-  if (display == nullptr) return values;
-  Atom type;
-  int format;
-  unsigned long got, remaining;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, count, False,
-                         AnyPropertyType, &type, &format, &got, &remaining, &data) == Success &&
-      data != nullptr && format == 32) {
-    const auto* items = reinterpret_cast<unsigned long*>(data);
-    values.assign(items, items + got);
-  }
-  if (data != nullptr) XFree(data);
-  XCloseDisplay(display);
-  return values;
-}
-
 // Wine tells the window manager what the window's style allows: the same
 // frame as the Linux build asks for, and a size that cannot change.
 TEST_F(WineGameTest, WindowCanBeMovedMinimisedAndClosedButNotResized) {
@@ -113,7 +93,7 @@ TEST_F(WineGameTest, WindowCanBeMovedMinimisedAndClosedButNotResized) {
   constexpr unsigned long kFunctionsAndDecorations = 1 | 2;
   constexpr unsigned long kMoveMinimiseClose = 4 | 8 | 32;
   constexpr unsigned long kBorderTitleMenuMinimise = 2 | 8 | 16 | 32;
-  const auto motif = Property(server_->Name(), window_, "_MOTIF_WM_HINTS", 5);
+  const auto motif = x_->Property(window_, "_MOTIF_WM_HINTS", 5);
   ASSERT_GE(motif.size(), 3u);
   EXPECT_EQ(motif[0], kFunctionsAndDecorations);
   EXPECT_EQ(motif[1], kMoveMinimiseClose);
@@ -121,7 +101,7 @@ TEST_F(WineGameTest, WindowCanBeMovedMinimisedAndClosedButNotResized) {
 
   // WM_NORMAL_HINTS: flags, four unused values, the smallest and the largest size.
   constexpr unsigned long kMinAndMaxSize = 16 | 32;
-  const auto size = Property(server_->Name(), window_, "WM_NORMAL_HINTS", 9);
+  const auto size = x_->Property(window_, "WM_NORMAL_HINTS", 9);
   ASSERT_EQ(size.size(), 9u);
   EXPECT_EQ(size[0] & kMinAndMaxSize, kMinAndMaxSize);
   EXPECT_EQ((std::vector<unsigned long>(size.begin() + 5, size.end())),
@@ -407,15 +387,14 @@ TEST_F(WineGameTest, InstallerInstallsForTheUserAndUninstallsCompletely) {
       profile / "AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Noughtcross.lnk";
   const std::string key =
       "'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Noughtcross'";
-  const char* files[] = {"noughtcross.exe", "click.wav",    "oups.wav",   "go.wav",
-                         "catsgame.wav",    "unwin.wav",    "winner.wav", "COPYING",
-                         "how-to-play.txt", "uninstall.exe"};
+  std::vector<std::string> files{"noughtcross.exe", "COPYING", "how-to-play.txt", "uninstall.exe"};
+  files.insert(files.end(), kCueFiles.begin(), kCueFiles.end());
   ASSERT_FALSE(fs::exists(folder)) << "installed before the test";
 
   std::string output;
   ASSERT_EQ(RunWine(server_->Name(), std::string("'") + NOUGHTCROSS_SETUP_PATH + "' /S", output),
             0);
-  for (const char* file : files) EXPECT_TRUE(fs::is_regular_file(folder / file)) << file;
+  for (const std::string& file : files) EXPECT_TRUE(fs::is_regular_file(folder / file)) << file;
   EXPECT_TRUE(fs::is_regular_file(shortcut));
   ASSERT_EQ(RunWine(server_->Name(), "reg query " + key, output), 0) << "no uninstall entry";
   for (const char* value :
