@@ -13,7 +13,8 @@ cmake --build build-windows --target platform_tests game_tests win32_tests pause
 
 # The end-to-end tests run on this machine: they drive Wine through X.
 host=build-windows/host
-cmake -S . -B "$host" -DNC_WINDOWS_EXE="$PWD/build-windows/noughtcross.exe" >/dev/null
+cmake -S . -B "$host" -DNC_WINDOWS_EXE="$PWD/build-windows/noughtcross.exe" -DNC_WINE_TESTS=ON \
+  >/dev/null
 cmake --build "$host" --target wine_e2e_tests -j2
 
 # Wine's loader as the end-to-end tests were built to run it, and the server
@@ -36,10 +37,8 @@ env -u DISPLAY timeout 300 "$wine" wineboot --init
 # The prefix is finished by processes that outlive wineboot: a test started
 # before they end can find no kernel32.dll.
 timeout 300 "$wineserver" -w
-for suite in platform_tests game_tests win32_tests; do
-  env -u DISPLAY timeout 600 "$wine" "build-windows/$suite.exe"
-done
+env -u DISPLAY ctest --test-dir build-windows -L windows --output-on-failure
 env -u DISPLAY timeout 60 "$wine" build-windows/pause_benchmark.exe
 # Wine's server goes on to serve the end-to-end tests' own display.
 "$wineserver" -w
-timeout 900 "$host/wine_e2e_tests"
+ctest --test-dir "$host" -L windows --output-on-failure
