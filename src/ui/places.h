@@ -153,8 +153,8 @@ constexpr LineStrokes StrokesThrough(const LineCells& cells) {
   if (stepX < 0 || (stepX == 0 && stepY < 0)) stepX = -stepX, stepY = -stepY;
 
   const auto [x, y] = CellCentre(cells[1]);
-  const Stroke middle{x - kStrokeReach * stepX, y - kStrokeReach * stepY, x + kStrokeReach * stepX,
-                      y + kStrokeReach * stepY};
+  const int reachX = kStrokeReach * stepX, reachY = kStrokeReach * stepY;
+  const Stroke middle{x - reachX, y - reachY, x + reachX, y + reachY};
   const bool row = stepY == 0, column = stepX == 0;
   const int shiftX = row ? 0 : column ? -kStrokeGap : kStrokeGap;
   const int shiftY = row ? kStrokeGap : 0;
