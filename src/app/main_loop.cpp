@@ -51,16 +51,16 @@ constexpr HitRegion kRegions[] = {
     {kCellClickAreas[8], [] { PlayCell(8); }},
     {kCellClickAreas[9], [] { PlayCell(9); }},
     // Player 1's X and Player 2's O both give Player 1 the X.
-    {kPlayer1.x.click, [] { SelectMarks("X"); }},
-    {kPlayer2.o.click, [] { SelectMarks("X"); }},
-    {kPlayer1.o.click, [] { SelectMarks("O"); }},
-    {kPlayer2.x.click, [] { SelectMarks("O"); }},
-    {kPlayer1.me.click, [] { SelectRole(1, "Me"); }},
-    {kPlayer1.you.click, [] { SelectRole(1, "You"); }},
-    {kPlayer1.computer.click, [] { SelectRole(1, "Computer"); }},
-    {kPlayer2.me.click, [] { SelectRole(2, "Me"); }},
-    {kPlayer2.you.click, [] { SelectRole(2, "You"); }},
-    {kPlayer2.computer.click, [] { SelectRole(2, "Computer"); }},
+    {kPlayer1.x.click, [] { SelectMarks(kMarkX); }},
+    {kPlayer2.o.click, [] { SelectMarks(kMarkX); }},
+    {kPlayer1.o.click, [] { SelectMarks(kMarkO); }},
+    {kPlayer2.x.click, [] { SelectMarks(kMarkO); }},
+    {kPlayer1.me.click, [] { SelectRole(1, kRoleMe); }},
+    {kPlayer1.you.click, [] { SelectRole(1, kRoleYou); }},
+    {kPlayer1.computer.click, [] { SelectRole(1, kRoleComputer); }},
+    {kPlayer2.me.click, [] { SelectRole(2, kRoleMe); }},
+    {kPlayer2.you.click, [] { SelectRole(2, kRoleYou); }},
+    {kPlayer2.computer.click, [] { SelectRole(2, kRoleComputer); }},
 };
 
 bool Hits(const ClickArea& area) {

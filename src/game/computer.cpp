@@ -74,9 +74,9 @@ constexpr std::array<int, 9> kCellFallback = {1, 3, 7, 9, 2, 4, 6, 8, 5};
 // the third is empty), or 0.
 int CompletingCell(const int32_t codes[10], int32_t code, const LineCells& line) {
   const auto [a, b, c] = line;
-  if (codes[a] == code && codes[b] == code && codes[c] == 0) return c;
-  if (codes[a] == code && codes[c] == code && codes[b] == 0) return b;
-  if (codes[b] == code && codes[c] == code && codes[a] == 0) return a;
+  if (codes[a] == code && codes[b] == code && codes[c] == kNoMark) return c;
+  if (codes[a] == code && codes[c] == code && codes[b] == kNoMark) return b;
+  if (codes[b] == code && codes[c] == code && codes[a] == kNoMark) return a;
   return 0;
 }
 
@@ -89,13 +89,13 @@ bool AllHold(const int32_t codes[10], const auto& cells, int32_t code) {
 
 bool Applies(const int32_t codes[10], const Reply& reply, int32_t own, int32_t opponent) {
   return AllHold(codes, reply.own, own) && AllHold(codes, reply.opponent, opponent) &&
-         AllHold(codes, reply.empty, 0);
+         AllHold(codes, reply.empty, kNoMark);
 }
 
 int DrawnOrFirstEmpty(const int32_t codes[10], int drawnCell, const auto& fallback) {
-  if (codes[drawnCell] == 0) return drawnCell;
+  if (codes[drawnCell] == kNoMark) return drawnCell;
   for (int cell : fallback) {
-    if (codes[cell] == 0) return cell;
+    if (codes[cell] == kNoMark) return cell;
   }
   return 0;
 }
@@ -108,7 +108,7 @@ int32_t DrawAndKeep(DrawKind kind, int32_t n) {
 }  // namespace
 
 int StrategicCell(const int32_t codes[10], int32_t computerCode, DrawFunction draw) {
-  const int32_t opponentCode = 3 - computerCode;
+  const int32_t opponentCode = OpponentCode(computerCode);
   for (int line : kWinOrder) {
     if (int cell = CompletingCell(codes, computerCode, kLines[line])) return cell;
   }
@@ -120,7 +120,9 @@ int StrategicCell(const int32_t codes[10], int32_t computerCode, DrawFunction dr
   }
   // An own edge with the centre and the opposite edge (10 - edge) empty.
   for (int edge : kOwnEdgeOrders[draw(&ComputerState::edgeOrderDraw, 4)]) {
-    if (codes[edge] == computerCode && codes[5] == 0 && codes[10 - edge] == 0) return 10 - edge;
+    if (codes[edge] == computerCode && codes[5] == kNoMark && codes[10 - edge] == kNoMark) {
+      return 10 - edge;
+    }
   }
   const int corner = kCornerMap[draw(&ComputerState::cornerDraw, 4)];
   if (int cell = DrawnOrFirstEmpty(codes, corner, kCornerFallback)) return cell;
@@ -143,7 +145,7 @@ void RandomMove() {
 void ComputerMove() {
   const bool firstPlayer = flags.currentPlayer == 1;
   const std::string& mark = firstPlayer ? settings.player1Mark : settings.player2Mark;
-  computer.computerCode = mark == "X" ? 1 : 2;
+  computer.computerCode = mark == kMarkX ? kXCode : kOCode;
   DrawAndKeep(&ComputerState::blunderDraw, 9);
   UpdateCellCodes();
   const int32_t level = firstPlayer ? settings.player1Level : settings.player2Level;

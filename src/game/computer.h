@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-// The code of the mark the computer moves for (1 X, 2 O), and the last draw of
-// each kind.
+// The code of the mark the computer moves for (kXCode or kOCode), and the last
+// draw of each kind.
 struct ComputerState {
   int32_t computerCode = 0;
   int32_t blunderDraw = 0, edgeOrderDraw = 0, cornerDraw = 0, edgeDraw = 0, cellDraw = 0;
@@ -19,7 +19,7 @@ void ComputerMove();
 void StrategicMove();
 void RandomMove();
 
-// The choices on their own. `codes` is indexed 1..9 (0 empty, 1 X, 2 O).
+// The choices on their own. `codes` is indexed 1..9 (kNoMark, kXCode or kOCode).
 // `draw(kind, n)` supplies a draw in 1..n for the draw that `kind` names (one
 // of the draw fields above); it is called only when a rule needs that draw.
 // Both return 0 only for a full board.

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/roles_and_marks.h"
+
 // Level codes.
 inline constexpr int32_t kHard = 0;
 inline constexpr int32_t kComfy = 1;
@@ -13,22 +15,22 @@ inline constexpr int32_t kEazy = 2;
 
 // Cells are numbered 1..9 row by row from the top left; index 0 is unused.
 struct Board {
-  std::string cells[10];    // "", "X" or "O"
-  int32_t cellCodes[10]{};  // 0 empty, 1 X, 2 O
+  std::string cells[10];    // "", kMarkX or kMarkO
+  int32_t cellCodes[10]{};  // kNoMark, kXCode or kOCode
 };
 
 struct TurnFlags {
   int32_t currentPlayer = 0;  // 1 or 2: who moves next
   int32_t outcomeFound = 0;
-  int32_t winningLine = 0;  // 0 none, 1..8
-  int32_t winnerMark = 0;   // 0 nobody, 1 X, 2 O
-  int32_t gameOver = 0;     // decided, the end not shown yet
-  int32_t gameFinished = 0; // end shown; moves are refused
+  int32_t winningLine = 0;   // 0 none, 1..8
+  int32_t winnerMark = 0;    // kNoMark (nobody), kXCode or kOCode
+  int32_t gameOver = 0;      // decided, the end not shown yet
+  int32_t gameFinished = 0;  // end shown; moves are refused
 };
 
 struct GameSettings {
-  std::string player1Role, player2Role;  // "Me", "You" or "Computer"
-  std::string player1Mark, player2Mark;  // "X" or "O", always different
+  std::string player1Role, player2Role;        // kRoleMe, kRoleYou or kRoleComputer
+  std::string player1Mark, player2Mark;        // kMarkX or kMarkO, always different
   int32_t player1Level = 0, player2Level = 0;  // always equal
   int32_t muted = 0;  // kSoundOn, kMutedByKey or kMutedByLabel (ui/colours.h)
 };

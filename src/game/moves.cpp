@@ -4,17 +4,14 @@
 #include "game/outcome.h"
 #include "game/sound_cues.h"
 #include "platform/screen_services.h"
-#include "ui/colours.h"
+#include "ui/layout.h"
 
 void DrawMark(int cell, const std::string& mark) {
-  // Marks are centred 130 pixels apart, the centre cell's at (228, 267).
-  const int cx = 98 + 130 * ((cell - 1) % 3);
-  const int cy = 137 + 130 * ((cell - 1) / 3);
-  if (mark == "X") {
-    DrawLine(cx - 46, cy - 46, cx + 45, cy + 45, kMarkColour);
-    DrawLine(cx + 45, cy - 46, cx - 46, cy + 45, kMarkColour);
-  } else if (mark == "O") {
-    DrawCircle(cx, cy, 50, kMarkColour);
+  if (mark == kMarkX) {
+    for (const Stroke& stroke : XStrokes(cell)) DrawStroke(stroke, kMarkColour);
+  } else if (mark == kMarkO) {
+    const auto [x, y] = CellCentre(cell);
+    DrawCircle(x, y, kORadius, kMarkColour);
   }
 }
 

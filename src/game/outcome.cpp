@@ -14,11 +14,11 @@ void UpdateCellCodes() {
   for (int cell = 1; cell <= 9; ++cell) {
     const std::string& text = board.cells[cell];
     if (text.empty()) {
-      board.cellCodes[cell] = 0;
-    } else if (text == "X") {
-      board.cellCodes[cell] = 1;
-    } else if (text == "O") {
-      board.cellCodes[cell] = 2;
+      board.cellCodes[cell] = kNoMark;
+    } else if (text == kMarkX) {
+      board.cellCodes[cell] = kXCode;
+    } else if (text == kMarkO) {
+      board.cellCodes[cell] = kOCode;
     }
   }
 }
@@ -27,15 +27,15 @@ void DetectOutcome() {
   flags.outcomeFound = 0;
 
   bool full = true;
-  for (int cell = 1; cell <= 9; ++cell) full = full && board.cellCodes[cell] != 0;
+  for (int cell = 1; cell <= 9; ++cell) full = full && board.cellCodes[cell] != kNoMark;
   if (full) {
     flags.outcomeFound = 1;
     flags.winningLine = 0;
-    flags.winnerMark = 0;
+    flags.winnerMark = kNoMark;
   }
 
   // X lines first, then O lines; a later finding overwrites an earlier one.
-  for (int32_t code : {1, 2}) {
+  for (int32_t code : {kXCode, kOCode}) {
     for (int line = 1; line <= 8; ++line) {
       const LineCells& c = kLines[line];
       if (board.cellCodes[c[0]] == code && board.cellCodes[c[1]] == code &&
@@ -57,7 +57,7 @@ void ShowTurnStatus() {
   const std::string& role = first ? settings.player1Role : settings.player2Role;
   PrintAt(kHintTopLine, "Your turn " + mark, true);
   PrintAt(kHintBottomLine, (first ? "Player 1 " : "Player 2 ") + role, true);
-  if (role == "Computer") ComputerMove();
+  if (role == kRoleComputer) ComputerMove();
 }
 
 void CheckAfterMove() {
@@ -81,10 +81,10 @@ void NewGame() {
   FillRect(kBoardArea, kBackgroundColour);
   DrawBoardGrid();
 
-  for (int cell = 1; cell <= 9; ++cell) board.cellCodes[cell] = 0;
+  for (int cell = 1; cell <= 9; ++cell) board.cellCodes[cell] = kNoMark;
   flags.outcomeFound = 0;
   flags.winningLine = 0;
-  flags.winnerMark = 0;
+  flags.winnerMark = kNoMark;
   flags.gameOver = 0;
   for (int cell = 1; cell <= 9; ++cell) board.cells[cell].clear();
 

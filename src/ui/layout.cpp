@@ -100,6 +100,9 @@ void FillRect(const Rect& r, int colour) {
 void FrameRect(const Rect& r, int colour) {
   DrawBox(r.x1, r.y1, r.x2, r.y2, colour);
 }
+void DrawStroke(const Stroke& s, int colour) {
+  DrawLine(s.x1, s.y1, s.x2, s.y2, colour);
+}
 
 void NormalColours() {
   SetTextColour(kButtonLabelColour, kButtonColour);
@@ -169,13 +172,13 @@ void DrawInitialScreen() {
 
   const PlayerButtons& p1 = kPlayerButtons[0];
   const PlayerButtons& p2 = kPlayerButtons[1];
-  settings.player1Role = "Me";
+  settings.player1Role = kRoleMe;
   SelectInitially(p1.me);
-  settings.player2Role = "Computer";
+  settings.player2Role = kRoleComputer;
   SelectInitially(p2.computer);
-  settings.player1Mark = "X";
+  settings.player1Mark = kMarkX;
   SelectInitially(p1.x);
-  settings.player2Mark = "O";
+  settings.player2Mark = kMarkO;
   SelectInitially(p2.o);
 
   settings.player1Level = settings.player2Level = kComfy;

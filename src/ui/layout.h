@@ -28,6 +28,7 @@ void ClearHintBox();
 // A rectangle filled, or its one-pixel frame, in one colour.
 void FillRect(const Rect& r, int colour);
 void FrameRect(const Rect& r, int colour);
+void DrawStroke(const Stroke& s, int colour);
 
 // Text colours for button labels in the normal and in the selected look.
 void NormalColours();

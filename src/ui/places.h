@@ -1,9 +1,24 @@
-// Where everything stands on the screen: rectangles in pixels, both corners
-// inclusive; text cells as (row, column) of the 80x30 grid of 8x16-pixel
-// cells; and, beside each thing a click acts on, where that click counts.
+// Where everything stands on the screen: rectangles and strokes in pixels,
+// both corners and both ends inclusive; text cells as (row, column) of the
+// 80x30 grid of 8x16-pixel cells; and, beside each thing a click acts on,
+// where that click counts.
 #pragma once
 
+#include <array>
+
+#include "game/lines.h"
+#include "game/roles_and_marks.h"
+
 struct Rect {
+  int x1, y1, x2, y2;
+};
+
+struct ScreenPoint {
+  int x, y;
+};
+
+// A straight one-pixel line from (x1, y1) to (x2, y2).
+struct Stroke {
   int x1, y1, x2, y2;
 };
 
@@ -79,9 +94,7 @@ inline constexpr Picker kPicker{
 
 // The board: the area that a new game repaints, the four grid bars that
 // divide it into the nine cells (vertical bars first), and where a click
-// plays each cell, indexed by cell number 1..9 (entry 0 is unused). The marks
-// and the winning line follow the board's own geometry (game/moves.cpp,
-// app/game_end.cpp).
+// plays each cell, indexed by cell number 1..9 (entry 0 is unused).
 inline constexpr Rect kBoardArea{4, 80, 447, 455};
 inline constexpr Rect kGridBars[] = {
     {161, 90, 163, 450},
@@ -101,6 +114,61 @@ inline constexpr ClickArea kCellClickAreas[10] = {
     CellArea(22, 28, 22, 36),
     CellArea(22, 28, 38, 52),
 };
+
+// The centre of each cell's mark (cells numbered 1..9 row by row from the top
+// left), also the middle of a winning line through the cell: the centre
+// cell's, and the others a cell pitch away from it in x and y.
+inline constexpr ScreenPoint kCentreCellCentre{228, 267};
+inline constexpr int kCellPitch = 130;
+constexpr ScreenPoint CellCentre(int cell) {
+  return {kCentreCellCentre.x + kCellPitch * ((cell - 1) % 3 - 1),
+          kCentreCellCentre.y + kCellPitch * ((cell - 1) / 3 - 1)};
+}
+
+// An X: two strokes, from its top-left end to its bottom-right end and then
+// from its top-right end to its bottom-left end, reaching one pixel further
+// left and up of the centre than right and down. An O: a circle.
+inline constexpr int kXReachLeftUp = 46, kXReachRightDown = 45;
+inline constexpr int kORadius = 50;
+constexpr std::array<Stroke, 2> XStrokes(int cell) {
+  const auto [x, y] = CellCentre(cell);
+  return {{{x - kXReachLeftUp, y - kXReachLeftUp, x + kXReachRightDown, y + kXReachRightDown},
+           {x + kXReachRightDown, y - kXReachLeftUp, x - kXReachLeftUp, y + kXReachRightDown}}};
+}
+
+// A winning line: three parallel strokes a gap apart, the middle one first.
+// That one is centred on the line's middle cell and reaches to either side of
+// it: in x along a row, in y along a column, in both along a diagonal; every
+// stroke runs from its left end (a column's from its top). The outer ones lie
+// beside it in y for a row, in x otherwise: the first below a row, left of a
+// column, right of a diagonal.
+inline constexpr int kStrokeReach = 186, kStrokeGap = 2;
+using LineStrokes = std::array<Stroke, 3>;
+constexpr LineStrokes StrokesThrough(const LineCells& cells) {
+  const auto sign = [](int v) { return (v > 0) - (v < 0); };
+  // One step along the line from its first cell to its last, turned round
+  // where needed to run from the left end (a column's from the top).
+  int stepX = sign((cells[2] - 1) % 3 - (cells[0] - 1) % 3);
+  int stepY = sign((cells[2] - 1) / 3 - (cells[0] - 1) / 3);
+  if (stepX < 0 || (stepX == 0 && stepY < 0)) stepX = -stepX, stepY = -stepY;
+
+  const auto [x, y] = CellCentre(cells[1]);
+  const int reachX = kStrokeReach * stepX, reachY = kStrokeReach * stepY;
+  const Stroke middle{x - reachX, y - reachY, x + reachX, y + reachY};
+  const bool row = stepY == 0, column = stepX == 0;
+  const int shiftX = row ? 0 : column ? -kStrokeGap : kStrokeGap;
+  const int shiftY = row ? kStrokeGap : 0;
+  const auto shifted = [&middle](int dx, int dy) {
+    return Stroke{middle.x1 + dx, middle.y1 + dy, middle.x2 + dx, middle.y2 + dy};
+  };
+  return {middle, shifted(shiftX, shiftY), shifted(-shiftX, -shiftY)};
+}
+// Indexed by line 1..8, as kLines; entry 0 is unused.
+inline constexpr std::array<LineStrokes, 9> kWinningLineStrokes = [] {
+  std::array<LineStrokes, 9> strokes{};
+  for (int line = 1; line <= 8; ++line) strokes[line] = StrokesThrough(kLines[line]);
+  return strokes;
+}();
 
 // The right panel: a border two pixels wide around its face, and the boxes
 // on it.
@@ -146,21 +214,21 @@ struct PlayerButtons {
 // pixel taller than Player 1's.
 inline constexpr PlayerButtons kPlayerButtons[2] = {
     {
-        {{468, 174, 490, 192}, "Me", 12, 60, CellArea(12, 12, 59, 61)},
-        {{501, 174, 529, 192}, "You", 12, 64, CellArea(12, 12, 63, 66)},
-        {{541, 174, 609, 192}, "Computer", 12, 69, CellArea(12, 12, 69, 76)},
-        {{501, 205, 529, 224}, "X", 14, 65, CellArea(14, 14, 63, 66)},
-        {{550, 205, 577, 224}, "O", 14, 71, CellArea(14, 14, 69, 72)},
+        {{468, 174, 490, 192}, kRoleMe, 12, 60, CellArea(12, 12, 59, 61)},
+        {{501, 174, 529, 192}, kRoleYou, 12, 64, CellArea(12, 12, 63, 66)},
+        {{541, 174, 609, 192}, kRoleComputer, 12, 69, CellArea(12, 12, 69, 76)},
+        {{501, 205, 529, 224}, kMarkX, 14, 65, CellArea(14, 14, 63, 66)},
+        {{550, 205, 577, 224}, kMarkO, 14, 71, CellArea(14, 14, 69, 72)},
         {{468, 238, 506, 256}, "Eazy", 16, 60, CellArea(16, 16, 59, 63)},
         {{517, 238, 562, 256}, "Comfy", 16, 66, CellArea(16, 16, 65, 70)},
         {{572, 238, 609, 256}, "Hard", 16, 73, CellArea(16, 16, 72, 76)},
     },
     {
-        {{468, 301, 490, 320}, "Me", 20, 60, CellArea(20, 20, 59, 61)},
-        {{501, 301, 529, 320}, "You", 20, 64, CellArea(20, 20, 63, 66)},
-        {{541, 301, 609, 320}, "Computer", 20, 69, CellArea(20, 20, 69, 76)},
-        {{501, 332, 529, 352}, "X", 22, 65, CellArea(22, 22, 63, 66)},
-        {{550, 332, 577, 352}, "O", 22, 71, CellArea(22, 22, 69, 72)},
+        {{468, 301, 490, 320}, kRoleMe, 20, 60, CellArea(20, 20, 59, 61)},
+        {{501, 301, 529, 320}, kRoleYou, 20, 64, CellArea(20, 20, 63, 66)},
+        {{541, 301, 609, 320}, kRoleComputer, 20, 69, CellArea(20, 20, 69, 76)},
+        {{501, 332, 529, 352}, kMarkX, 22, 65, CellArea(22, 22, 63, 66)},
+        {{550, 332, 577, 352}, kMarkO, 22, 71, CellArea(22, 22, 69, 72)},
         {{468, 366, 506, 384}, "Eazy", 24, 60, CellArea(24, 24, 59, 63)},
         {{517, 366, 562, 384}, "Comfy", 24, 66, CellArea(24, 24, 65, 70)},
         {{572, 366, 609, 384}, "Hard", 24, 73, CellArea(24, 24, 72, 76)},

@@ -7,13 +7,13 @@
 namespace {
 
 const Button& RoleButton(const PlayerButtons& p, const std::string& role) {
-  if (role == "Me") return p.me;
-  if (role == "You") return p.you;
+  if (role == kRoleMe) return p.me;
+  if (role == kRoleYou) return p.you;
   return p.computer;
 }
 
 const Button& MarkButton(const PlayerButtons& p, const std::string& mark) {
-  return mark == "X" ? p.x : p.o;
+  return mark == kMarkX ? p.x : p.o;
 }
 
 const Button& LevelButton(const PlayerButtons& p, int32_t level) {
@@ -42,7 +42,7 @@ void SelectRole(int player, const std::string& role) {
 void SelectMarks(const std::string& mark) {
   DrawMarkRows();
   settings.player1Mark = mark;
-  settings.player2Mark = mark == "X" ? "O" : "X";
+  settings.player2Mark = OpponentMark(mark);
 
   const PlayerButtons& p1 = kPlayerButtons[0];
   const PlayerButtons& p2 = kPlayerButtons[1];

@@ -40,7 +40,7 @@ std::string ActionAt(int x, int y, int buttons) {
   for (int cell = 1; cell <= 9; ++cell) {
     if (!board.cells[cell].empty()) return "cell " + std::to_string(cell);
   }
-  if (settings.muted != 0) return "mute";
+  if (settings.muted != kSoundOn) return "mute";
   if (settings.player1Level != -1) return "level " + std::to_string(settings.player1Level);
   if (settings.player1Role != "?") return "role 1 " + settings.player1Role;
   if (settings.player2Role != "?") return "role 2 " + settings.player2Role;
@@ -156,12 +156,12 @@ struct MuteCase {
 };
 
 const MuteCase kMuteCases[] = {
-    {"M mutes", 0, true, 5, false, 200},
-    {"M unmutes", 5, true, 0, true, 700},
-    {"M leaves a click-mute alone", 14, true, 14, false, 20},
-    {"click mutes", 0, false, 14, false, 220},
-    {"click unmutes", 14, false, 0, true, 720},
-    {"click leaves a key-mute alone", 5, false, 5, false, 20},
+    {"M mutes", kSoundOn, true, kMutedByKey, false, 200},
+    {"M unmutes", kMutedByKey, true, kSoundOn, true, 700},
+    {"M leaves a click-mute alone", kMutedByLabel, true, kMutedByLabel, false, 20},
+    {"click mutes", kSoundOn, false, kMutedByLabel, false, 220},
+    {"click unmutes", kMutedByLabel, false, kSoundOn, true, 720},
+    {"click leaves a key-mute alone", kMutedByKey, false, kMutedByKey, false, 20},
 };
 
 TEST(MainLoopMute, TransitionsRedrawTheLabelAndPause) {
@@ -170,7 +170,7 @@ TEST(MainLoopMute, TransitionsRedrawTheLabelAndPause) {
     StartGame({.muted = c.before});
     if (c.byKey) {
       PressKeyNow('m');
-      SetMouseNow(600, 455, c.before == 14 ? 0 : 1);
+      SetMouseNow(600, 455, c.before == kMutedByLabel ? 0 : 1);
     } else {
       SetMouseNow(600, 455, 1);
     }
@@ -187,12 +187,12 @@ TEST(MainLoopMute, TransitionsRedrawTheLabelAndPause) {
 }
 
 TEST(MainLoopMute, KeyDuringTheUnmutePauseCutsItShort) {
-  StartGame({.muted = 5});
+  StartGame({.muted = kMutedByKey});
   PressKeyNow('M');
   const int64_t start = VirtualNow();
   ScheduleKey(start + 320, 'x');
   MainLoopPass();
-  EXPECT_EQ(settings.muted, 0);
+  EXPECT_EQ(settings.muted, kSoundOn);
   // 200 ms, then the 500 ms pause tests for a key every 50 ms.
   EXPECT_EQ(VirtualNow() - start, 350);
 }
@@ -216,15 +216,15 @@ TEST(MainLoopKeys, OtherKeysChangeNothing) {
   for (int code : {ExtendedKey(72), ExtendedKey(59), 13}) PressKeyNow(code);
   for (int pass = 0; pass < 20; ++pass) ASSERT_FALSE(PassEnds());
   EXPECT_EQ(ScreenPixels(), before);
-  EXPECT_EQ(settings.muted, 0);
+  EXPECT_EQ(settings.muted, kSoundOn);
   EXPECT_EQ(ReadKey(), "");
 }
 
 TEST(MainLoopPointer, NothingIsHitOnceThePointerLeaves) {
-  StartGame({.player2Role = "You"});
+  StartGame({.player2Role = kRoleYou});
   SetMouseNow(228, 267, 1);
   MainLoopPass();
-  ASSERT_EQ(board.cells[5], "X");
+  ASSERT_EQ(board.cells[5], kMarkX);
   ScheduleMouseAway(VirtualNow() + 1);
   ClearPlayedCues();
   for (int pass = 0; pass < 10; ++pass) MainLoopPass();
@@ -247,13 +247,13 @@ TEST(MainLoopPointer, AZeroLengthClickPlaysButNotOneMadeWhileTheComputerAnswers)
   // the pause after the computer's cue.
   MainLoopPass();
   MainLoopPass();
-  EXPECT_EQ(board.cells[5], "X");
-  EXPECT_EQ(std::count(std::begin(board.cells), std::end(board.cells), "X"), 1);
-  EXPECT_EQ(std::count(std::begin(board.cells), std::end(board.cells), "O"), 1);
+  EXPECT_EQ(board.cells[5], kMarkX);
+  EXPECT_EQ(std::count(std::begin(board.cells), std::end(board.cells), kMarkX), 1);
+  EXPECT_EQ(std::count(std::begin(board.cells), std::end(board.cells), kMarkO), 1);
 }
 
 TEST(MainLoopPointer, HeldButtonRepeatsTheActionEveryPass) {
-  StartGame({.player2Role = "You"});
+  StartGame({.player2Role = kRoleYou});
   SetMouseNow(228, 267, 1);
   for (int pass = 0; pass < 3; ++pass) MainLoopPass();
   // One move, then the occupied cell clicks again in every later pass.

@@ -38,13 +38,13 @@ TEST_F(StartUpTest, TitlesPaletteAndStateAfterStart) {
   EXPECT_EQ(PaletteEntry(15), (Rgb{182, 182, 182}));
 
   EXPECT_EQ(flags.currentPlayer, 1);
-  EXPECT_EQ(settings.player1Role, "Me");
-  EXPECT_EQ(settings.player2Role, "Computer");
-  EXPECT_EQ(settings.player1Mark, "X");
-  EXPECT_EQ(settings.player2Mark, "O");
+  EXPECT_EQ(settings.player1Role, kRoleMe);
+  EXPECT_EQ(settings.player2Role, kRoleComputer);
+  EXPECT_EQ(settings.player1Mark, kMarkX);
+  EXPECT_EQ(settings.player2Mark, kMarkO);
   EXPECT_EQ(settings.player1Level, kComfy);
   EXPECT_EQ(settings.player2Level, kComfy);
-  EXPECT_EQ(settings.muted, 0);
+  EXPECT_EQ(settings.muted, kSoundOn);
   EXPECT_GE(footerIndex, 1);
   EXPECT_LE(footerIndex, kFooterCount);
   EXPECT_TRUE(PlayedCues().empty());

@@ -25,7 +25,7 @@ Codes CodesOf(const std::string& board) {
   Codes codes{};
   for (int cell = 1; cell <= 9; ++cell) {
     const char mark = board[cell - 1];
-    codes[cell] = mark == 'X' ? 1 : mark == 'O' ? 2 : 0;
+    codes[cell] = mark == 'X' ? kXCode : mark == 'O' ? kOCode : kNoMark;
   }
   return codes;
 }
@@ -42,7 +42,7 @@ std::string SwapMarks(std::string board) {
 }
 
 int32_t CodeOf(char mark) {
-  return mark == 'X' ? 1 : 2;
+  return mark == 'X' ? kXCode : kOCode;
 }
 
 // The draws a test supplies, one value per kind, and the draws asked for.
@@ -181,10 +181,10 @@ bool HasLine(const Codes& codes, int32_t code) {
 std::set<int> WinningCells(Codes codes, int32_t code) {
   std::set<int> cells;
   for (int cell = 1; cell <= 9; ++cell) {
-    if (codes[cell] != 0) continue;
+    if (codes[cell] != kNoMark) continue;
     codes[cell] = code;
     if (HasLine(codes, code)) cells.insert(cell);
-    codes[cell] = 0;
+    codes[cell] = kNoMark;
   }
   return cells;
 }
@@ -193,21 +193,23 @@ std::set<int> WinningCells(Codes codes, int32_t code) {
 // decided, with the code of the mark to move; either mark may move first.
 std::set<std::pair<Codes, int32_t>> UndecidedPositions() {
   std::set<std::pair<Codes, int32_t>> found;
-  std::vector<std::pair<Codes, int32_t>> pending = {{Codes{}, 1}, {Codes{}, 2}};
+  std::vector<std::pair<Codes, int32_t>> pending = {{Codes{}, kXCode}, {Codes{}, kOCode}};
   while (!pending.empty()) {
     auto [codes, mover] = pending.back();
     pending.pop_back();
-    if (HasLine(codes, 1) || HasLine(codes, 2) || !found.insert({codes, mover}).second) continue;
+    if (HasLine(codes, kXCode) || HasLine(codes, kOCode) || !found.insert({codes, mover}).second) {
+      continue;
+    }
     for (int cell = 1; cell <= 9; ++cell) {
-      if (codes[cell] != 0) continue;
+      if (codes[cell] != kNoMark) continue;
       Codes next = codes;
       next[cell] = mover;
-      pending.push_back({next, 3 - mover});
+      pending.push_back({next, OpponentCode(mover)});
     }
   }
   std::erase_if(found, [](const auto& position) {
     for (int cell = 1; cell <= 9; ++cell) {
-      if (position.first[cell] == 0) return false;
+      if (position.first[cell] == kNoMark) return false;
     }
     return true;
   });
@@ -221,15 +223,18 @@ TEST(ComputerChoice, EveryReachablePositionGetsAnEmptyCell) {
   for (const auto& [codes, mover] : positions) {
     SCOPED_TRACE(TextOf(codes) + ", computer " + ".XO"[mover]);
     const std::set<int> wins = WinningCells(codes, mover);
-    const std::set<int> blocks = WinningCells(codes, 3 - mover);
+    const std::set<int> blocks = WinningCells(codes, OpponentCode(mover));
     bool onlyCentreEmpty = true;
-    for (int cell = 1; cell <= 9; ++cell) onlyCentreEmpty &= (cell == 5) == (codes[cell] == 0);
+    for (int cell = 1; cell <= 9; ++cell) {
+      onlyCentreEmpty &= (cell == 5) == (codes[cell] == kNoMark);
+    }
     for (int32_t edgeOrder = 1; edgeOrder <= 4; ++edgeOrder) {
       for (int32_t corner = 1; corner <= 4; ++corner) {
         for (int32_t edge = 1; edge <= 4; ++edge) {
           suppliedDraws = {.edgeOrderDraw = edgeOrder, .cornerDraw = corner, .edgeDraw = edge};
           const int cell = StrategicCell(codes.data(), mover, SuppliedDraw);
-          ASSERT_TRUE(cell >= 1 && cell <= 9 && codes[cell] == 0) << "strategic cell " << cell;
+          ASSERT_TRUE(cell >= 1 && cell <= 9 && codes[cell] == kNoMark)
+              << "strategic cell " << cell;
           if (!wins.empty()) {
             ASSERT_TRUE(wins.contains(cell)) << "missed the win, played " << cell;
           } else if (!blocks.empty()) {
@@ -241,7 +246,7 @@ TEST(ComputerChoice, EveryReachablePositionGetsAnEmptyCell) {
     for (int32_t draw = 1; draw <= 8; ++draw) {
       suppliedDraws = {.cellDraw = draw};
       const int cell = RandomCell(codes.data(), SuppliedDraw);
-      ASSERT_TRUE(cell >= 1 && cell <= 9 && codes[cell] == 0) << "random cell " << cell;
+      ASSERT_TRUE(cell >= 1 && cell <= 9 && codes[cell] == kNoMark) << "random cell " << cell;
       ASSERT_TRUE(cell != 5 || onlyCentreEmpty) << "random centre with draw " << draw;
     }
   }
@@ -251,12 +256,12 @@ TEST(ComputerChoice, EveryReachablePositionGetsAnEmptyCell) {
 // by direct calls: `mover` is the computer and to move, the other player a
 // person, and the sound is off.
 void StartComputerMove(int mover, const char* player1Mark, int32_t level, int32_t otherLevel) {
-  StartGame({.player1Role = mover == 1 ? "Computer" : "Me",
-             .player2Role = mover == 2 ? "Computer" : "Me",
+  StartGame({.player1Role = mover == 1 ? kRoleComputer : kRoleMe,
+             .player2Role = mover == 2 ? kRoleComputer : kRoleMe,
              .player1Mark = player1Mark,
              .player1Level = mover == 1 ? level : otherLevel,
              .player2Level = mover == 2 ? level : otherLevel,
-             .muted = 5});
+             .muted = kMutedByKey});
   SetClockSeed(20240601);
   flags.currentPlayer = mover;
 }
@@ -284,10 +289,10 @@ TEST(ComputerMove, PlaysOneMoveWithTheMoversMark) {
     int expected;
   };
   const Case cases[] = {
-      {"O as Player 2 answers the corner with the centre", "X........", 2, "X", 5},
-      {"X as Player 2 when Player 1 chose O", "O........", 2, "O", 5},
-      {"X as Player 1 wins rather than blocks", "XX.OO....", 1, "X", 3},
-      {"O as Player 1 blocks", "XX..O...O", 1, "O", 3},
+      {"O as Player 2 answers the corner with the centre", "X........", 2, kMarkX, 5},
+      {"X as Player 2 when Player 1 chose O", "O........", 2, kMarkO, 5},
+      {"X as Player 1 wins rather than blocks", "XX.OO....", 1, kMarkX, 3},
+      {"O as Player 1 blocks", "XX..O...O", 1, kMarkO, 3},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
@@ -299,12 +304,12 @@ TEST(ComputerMove, PlaysOneMoveWithTheMoversMark) {
     EXPECT_EQ(board.cells[row.expected], mark);
     EXPECT_EQ(MarksOnBoard(), marksBefore + 1);
     EXPECT_EQ(flags.currentPlayer, 3 - row.mover);
-    EXPECT_EQ(computer.computerCode, mark == "X" ? 1 : 2);
+    EXPECT_EQ(computer.computerCode, CodeOf(mark[0]));
   }
 }
 
 TEST(ComputerMove, KeepsTheLastDrawOfEachKind) {
-  StartComputerMove(1, "X", kHard, kHard);
+  StartComputerMove(1, kMarkX, kHard, kHard);
   SetCells(".........");
   ComputerMove();
   // An opening draws the edge order and a corner, and plays that corner.
@@ -315,7 +320,7 @@ TEST(ComputerMove, KeepsTheLastDrawOfEachKind) {
   ASSERT_GE(computer.cornerDraw, 1);
   ASSERT_LE(computer.cornerDraw, 4);
   constexpr int kCorners[] = {1, 3, 7, 9};
-  EXPECT_EQ(board.cells[kCorners[computer.cornerDraw - 1]], "X");
+  EXPECT_EQ(board.cells[kCorners[computer.cornerDraw - 1]], kMarkX);
   EXPECT_EQ(computer.edgeDraw, 0);
   EXPECT_EQ(computer.cellDraw, 0);
 
@@ -326,7 +331,7 @@ TEST(ComputerMove, KeepsTheLastDrawOfEachKind) {
   ASSERT_GE(computer.cellDraw, 1);
   ASSERT_LE(computer.cellDraw, 8);
   constexpr int kCornersThenEdges[] = {1, 3, 7, 9, 2, 4, 6, 8};
-  EXPECT_EQ(board.cells[kCornersThenEdges[computer.cellDraw - 1]], "X");
+  EXPECT_EQ(board.cells[kCornersThenEdges[computer.cellDraw - 1]], kMarkX);
 }
 
 // Against a lone corner the rule list always takes the centre and a random
@@ -348,7 +353,7 @@ TEST(ComputerMove, EasierLevelsPlayRandomMovesAtTheirRates) {
     for (int mover : {1, 2}) {
       SCOPED_TRACE(std::string(row.name) + ", Player " + std::to_string(mover));
       // The other player's level differs, so reading the wrong one shows.
-      StartComputerMove(mover, "X", row.level, row.level == kHard ? kComfy : kHard);
+      StartComputerMove(mover, kMarkX, row.level, row.level == kHard ? kComfy : kHard);
       const std::string& mark = mover == 1 ? settings.player1Mark : settings.player2Mark;
       const std::string& opponentMark = mover == 1 ? settings.player2Mark : settings.player1Mark;
       int randomMoves = 0;
@@ -372,12 +377,12 @@ TEST(ComputerMove, EasierLevelsPlayRandomMovesAtTheirRates) {
 // The computer plays both sides at every level and with either mark first;
 // each game ends on its own and the next main-loop pass shows the end.
 TEST(ComputerMove, ComputerAgainstItselfAlwaysEndsInAValidResult) {
-  StartGame({.player1Role = "Computer", .player2Role = "Computer", .muted = 5});
+  StartGame({.player1Role = kRoleComputer, .player2Role = kRoleComputer, .muted = kMutedByKey});
   SetClockSeed(20240601);
   int wins[3] = {}, draws = 0;
   for (int game = 0; game < 1000; ++game) {
     SelectLevel(std::array{kHard, kComfy, kEazy}[game % 3]);
-    SelectMarks(game % 2 == 0 ? "X" : "O");
+    SelectMarks(game % 2 == 0 ? kMarkX : kMarkO);
     SCOPED_TRACE("game " + std::to_string(game) + ", level " +
                  std::to_string(settings.player1Level) + ", Player 1 " + settings.player1Mark);
     NewGame();
@@ -393,31 +398,32 @@ TEST(ComputerMove, ComputerAgainstItselfAlwaysEndsInAValidResult) {
     Codes codes{};
     int count[3] = {};
     for (int cell = 1; cell <= 9; ++cell) {
-      codes[cell] = board.cells[cell].empty() ? 0 : CodeOf(board.cells[cell][0]);
+      codes[cell] = board.cells[cell].empty() ? kNoMark : CodeOf(board.cells[cell][0]);
       ++count[codes[cell]];
     }
     const std::string position = TextOf(codes);
     ASSERT_EQ(flags.outcomeFound, 1) << position;
     const int32_t first = CodeOf(settings.player1Mark[0]);
     // The players took turns, Player 1 first.
-    ASSERT_EQ(count[first] - count[3 - first], (count[1] + count[2]) % 2) << position;
+    ASSERT_EQ(count[first] - count[OpponentCode(first)], (count[kXCode] + count[kOCode]) % 2)
+        << position;
     if (flags.winningLine == 0) {
-      ASSERT_EQ(flags.winnerMark, 0) << position;
-      ASSERT_EQ(count[0], 0) << position;
-      ASSERT_FALSE(HasLine(codes, 1) || HasLine(codes, 2)) << position;
+      ASSERT_EQ(flags.winnerMark, kNoMark) << position;
+      ASSERT_EQ(count[kNoMark], 0) << position;
+      ASSERT_FALSE(HasLine(codes, kXCode) || HasLine(codes, kOCode)) << position;
       ++draws;
     } else {
       const int32_t winner = flags.winnerMark;
-      ASSERT_TRUE(winner == 1 || winner == 2) << position;
+      ASSERT_TRUE(winner == kXCode || winner == kOCode) << position;
       for (int cell : kLines[flags.winningLine]) ASSERT_EQ(codes[cell], winner) << position;
-      ASSERT_FALSE(HasLine(codes, 3 - winner)) << position;
+      ASSERT_FALSE(HasLine(codes, OpponentCode(winner))) << position;
       // The winner made the last move.
-      ASSERT_EQ(count[winner] - count[3 - winner], winner == first ? 1 : 0) << position;
+      ASSERT_EQ(count[winner] - count[OpponentCode(winner)], winner == first ? 1 : 0) << position;
       ++wins[winner];
     }
   }
-  EXPECT_GT(wins[1], 0);
-  EXPECT_GT(wins[2], 0);
+  EXPECT_GT(wins[kXCode], 0);
+  EXPECT_GT(wins[kOCode], 0);
   EXPECT_GT(draws, 0);
 }
 

@@ -27,7 +27,7 @@ namespace {
 // Start-up done, two people at the board.
 class PlayTest : public ::testing::Test {
  protected:
-  void SetUp() override { StartGame({.player2Role = "You"}); }
+  void SetUp() override { StartGame({.player2Role = kRoleYou}); }
 };
 
 // Places marks straight on the board: "XO.X....." for cells 1..9.
@@ -59,15 +59,15 @@ struct SoundCase {
 
 TEST(PersonsMove, PlacesTheMarkClicksAndHandsOverTheTurn) {
   const SoundCase cases[] = {
-      {"sound on", 0, {{"click", 0}}, 250},
-      {"muted", 5, {}, 50},
+      {"sound on", kSoundOn, {{"click", 0}}, 250},
+      {"muted", kMutedByKey, {}, 50},
   };
   for (const SoundCase& c : cases) {
     SCOPED_TRACE(c.name);
-    StartGame({.player2Role = "You", .muted = c.muted});
+    StartGame({.player2Role = kRoleYou, .muted = c.muted});
     const int64_t start = VirtualNow();
     PlayCell(5);
-    EXPECT_EQ(board.cells[5], "X");
+    EXPECT_EQ(board.cells[5], kMarkX);
     EXPECT_EQ(flags.currentPlayer, 2);
     EXPECT_EQ(CuesSince(start), c.cues);
     EXPECT_EQ(VirtualNow() - start, c.elapsed);
@@ -81,10 +81,10 @@ TEST(PersonsMove, PlacesTheMarkClicksAndHandsOverTheTurn) {
 }
 
 TEST_F(PlayTest, OWithPlayerOneMarkOIsACircleOfRadiusFifty) {
-  settings.player1Mark = "O";
-  settings.player2Mark = "X";
+  settings.player1Mark = kMarkO;
+  settings.player2Mark = kMarkX;
   PlayCell(1);
-  EXPECT_EQ(board.cells[1], "O");
+  EXPECT_EQ(board.cells[1], kMarkO);
   for (auto [x, y] : {std::pair{148, 137}, {48, 137}, {98, 87}, {98, 187}}) {
     EXPECT_EQ(PixelAt(x, y), 15) << x << ", " << y;
   }
@@ -98,11 +98,11 @@ int CountMarks(const std::string& mark) {
 }
 
 TEST_F(PlayTest, ComputerAnswersInsideThePersonsMove) {
-  settings.player2Role = "Computer";
+  settings.player2Role = kRoleComputer;
   const int64_t start = VirtualNow();
   PlayCell(5);
-  EXPECT_EQ(board.cells[5], "X");
-  EXPECT_EQ(CountMarks("O"), 1);
+  EXPECT_EQ(board.cells[5], kMarkX);
+  EXPECT_EQ(CountMarks(kMarkO), 1);
   EXPECT_EQ(flags.currentPlayer, 1);
   // The reply's click follows the person's click and its 200 ms; each of the
   // two nested moves ends with its own 50 ms.
@@ -115,19 +115,19 @@ TEST_F(PlayTest, ComputerAnswersInsideThePersonsMove) {
 TEST_F(PlayTest, RoleChangedToComputerMidGameTakesEffectAtTheNextMove) {
   PlayCell(1);
   ASSERT_EQ(flags.currentPlayer, 2);
-  settings.player2Role = "Computer";
+  settings.player2Role = kRoleComputer;
   // A click on an empty cell places the mark of the player to move for it.
   PlayCell(9);
-  EXPECT_EQ(board.cells[9], "O");
-  EXPECT_EQ(CountMarks("O"), 1);
+  EXPECT_EQ(board.cells[9], kMarkO);
+  EXPECT_EQ(CountMarks(kMarkO), 1);
 
-  settings.player2Role = "You";
+  settings.player2Role = kRoleYou;
   PlayCell(5);
   ASSERT_EQ(flags.currentPlayer, 2);
-  settings.player2Role = "Computer";
+  settings.player2Role = kRoleComputer;
   // A click on an occupied cell runs the after-move check: the computer moves.
   PlayCell(5);
-  EXPECT_EQ(CountMarks("O"), 2);
+  EXPECT_EQ(CountMarks(kMarkO), 2);
   EXPECT_EQ(flags.currentPlayer, 1);
 }
 
@@ -136,7 +136,7 @@ TEST_F(PlayTest, OccupiedCellClicksAndReprintsTheStatusOnly) {
   ClearPlayedCues();
   const int64_t start = VirtualNow();
   PlayCell(5);
-  EXPECT_EQ(board.cells[5], "X");
+  EXPECT_EQ(board.cells[5], kMarkX);
   EXPECT_EQ(flags.currentPlayer, 2);
   EXPECT_EQ(CueNames(), std::vector<std::string>{"click"});
   EXPECT_EQ(VirtualNow() - start, 250);
@@ -152,12 +152,12 @@ TEST(GameEnd, WinIsShownByTheNextPassAndLaterMovesAreRefused) {
     int64_t refusalElapsed;
   };
   const Case cases[] = {
-      {"sound on", 0, {{"winner", 0}}, {"oups"}, 250},
-      {"muted by the label", 14, {}, {}, 50},
+      {"sound on", kSoundOn, {{"winner", 0}}, {"oups"}, 250},
+      {"muted by the label", kMutedByLabel, {}, {}, 50},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    StartGame({.player2Role = "You", .muted = c.muted});
+    StartGame({.player2Role = kRoleYou, .muted = c.muted});
     SetBoard("XX.OO....");
     PlayCell(3);
     EXPECT_EQ(flags.gameOver, 1);
@@ -204,7 +204,7 @@ TEST_F(PlayTest, DrawShowsCatsGame) {
   PlayCell(9);
   ASSERT_EQ(flags.gameOver, 1);
   EXPECT_EQ(flags.winningLine, 0);
-  EXPECT_EQ(flags.winnerMark, 0);
+  EXPECT_EQ(flags.winnerMark, kNoMark);
   ClearPlayedCues();
   MainLoopPass();
   EXPECT_EQ(CueNames(), std::vector<std::string>{"catsgame"});
@@ -218,7 +218,7 @@ TEST_F(PlayTest, LastCellCompletingALineIsAWinNotADraw) {
   flags.currentPlayer = 1;
   PlayCell(9);
   EXPECT_EQ(flags.winningLine, 7);
-  EXPECT_EQ(flags.winnerMark, 1);
+  EXPECT_EQ(flags.winnerMark, kXCode);
 }
 
 struct OutcomeCase {
@@ -228,11 +228,11 @@ struct OutcomeCase {
 
 TEST(DetectOutcome, FindsFullBoardsAndLinesInTheirOrder) {
   const OutcomeCase cases[] = {
-      {".........", 0, 0, 0}, {"XXXOO....", 1, 1, 1}, {"OOOXX.X..", 1, 1, 2},
-      {"XOXXOOOXO", 1, 0, 0},  // full, no line: a draw
-      {"XXXXOOXOO", 1, 4, 1},  // full with two lines: the later one wins
-      {".X.XXX.X.", 1, 5, 1},  // middle row and middle column
-      {"X...X...X", 1, 7, 1}, {"..O.O.O..", 1, 8, 2}, {"XO.XO.X..", 1, 4, 1},
+      {".........", 0, 0, kNoMark}, {"XXXOO....", 1, 1, kXCode}, {"OOOXX.X..", 1, 1, kOCode},
+      {"XOXXOOOXO", 1, 0, kNoMark},  // full, no line: a draw
+      {"XXXXOOXOO", 1, 4, kXCode},   // full with two lines: the later one wins
+      {".X.XXX.X.", 1, 5, kXCode},   // middle row and middle column
+      {"X...X...X", 1, 7, kXCode},  {"..O.O.O..", 1, 8, kOCode}, {"XO.XO.X..", 1, 4, kXCode},
   };
   for (const OutcomeCase& c : cases) {
     for (int cell = 1; cell <= 9; ++cell) {
@@ -341,15 +341,15 @@ void ExpectStruckThrough(const LineCells& cells, const std::vector<uint8_t>& bef
 TEST(GameEnd, EveryLineOfEitherMarkIsStruckAndAnnounced) {
   StartGame();
   for (int line = 1; line <= 8; ++line) {
-    for (const char* mark : {"X", "O"}) {
+    for (const char* mark : {kMarkX, kMarkO}) {
       SCOPED_TRACE("line " + std::to_string(line) + " of " + mark);
       NewGame();
       const LineCells& cells = kLines[line];
       board.cells[cells[0]] = board.cells[cells[1]] = mark;
-      settings.player2Role = "You";  // no reply while the line is set up
-      flags.currentPlayer = std::string(mark) == "X" ? 1 : 2;
+      settings.player2Role = kRoleYou;  // no reply while the line is set up
+      flags.currentPlayer = std::string(mark) == kMarkX ? 1 : 2;
       PlayCell(cells[2]);
-      settings.player2Role = "Computer";
+      settings.player2Role = kRoleComputer;
       ASSERT_EQ(flags.gameOver, 1);
       const std::vector<uint8_t> before = ScreenPixels();
       ClearPlayedCues();
@@ -357,7 +357,7 @@ TEST(GameEnd, EveryLineOfEitherMarkIsStruckAndAnnounced) {
 
       EXPECT_EQ(flags.winningLine, line);
       ExpectStruckThrough(cells, before);
-      const bool x = std::string(mark) == "X";
+      const bool x = std::string(mark) == kMarkX;
       EXPECT_EQ(gameEnd.resultText, x ? "Me          Player1  X" : "Computer    Player2  O");
       EXPECT_EQ(CueNames(), std::vector<std::string>{x ? "winner" : "unwin"});
       EXPECT_EQ(TextAt(7, 73, 73), mark);
@@ -369,12 +369,12 @@ TEST(GameEnd, EveryLineOfEitherMarkIsStruckAndAnnounced) {
 TEST(NewGame, GoMidGameClearsTheBoardAndStartsAgain) {
   const SoundCase cases[] = {
       // go 200 ms, the footer's 100 ms, then 100 ms more.
-      {"sound on", 0, {{"go", 0}}, 400},
-      {"muted", 5, {}, 200},
+      {"sound on", kSoundOn, {{"go", 0}}, 400},
+      {"muted", kMutedByKey, {}, 200},
   };
   for (const SoundCase& c : cases) {
     SCOPED_TRACE(c.name);
-    StartGame({.player2Role = "You", .muted = c.muted});
+    StartGame({.player2Role = kRoleYou, .muted = c.muted});
     PlayCell(1);
     PlayCell(5);
     const int32_t previousFooter = footerIndex;
@@ -394,7 +394,7 @@ TEST(NewGame, GoMidGameClearsTheBoardAndStartsAgain) {
 }
 
 TEST(GameEnd, TheGameEndAfter32000EndsTheProgram) {
-  StartGame({.player1Role = "Computer", .player2Role = "Computer", .muted = 5});
+  StartGame({.player1Role = kRoleComputer, .player2Role = kRoleComputer, .muted = kMutedByKey});
   // The count is the game's own: start just before the end instead of
   // playing 31998 games first.
   gameEnd.finishedGames = 31998;

@@ -23,13 +23,13 @@ int Mismatches(const PixelRule& painted) {
   return wrong;
 }
 
-PixelRule Outline(Rect r) {
+PixelRule Outline(PixelBox r) {
   return [r](int x, int y) {
     return r.Contains(x, y) && (x == r.left || x == r.right || y == r.top || y == r.bottom);
   };
 }
 
-PixelRule Filled(Rect r) {
+PixelRule Filled(PixelBox r) {
   return [r](int x, int y) { return r.Contains(x, y); };
 }
 
@@ -105,8 +105,8 @@ TEST_F(DrawingTest, DrawLineIncludesBothEndsAndStepsAlongTheLongerAxis) {
     const int dy = std::abs(c.y2 - c.y1);
     EXPECT_EQ(CountPixels(kInk), std::max(dx, dy) + 1);
     // Exactly one pixel on each step of the longer axis, inside the bounding box.
-    const Rect box{std::min(c.x1, c.x2), std::min(c.y1, c.y2), std::max(c.x1, c.x2),
-                   std::max(c.y1, c.y2)};
+    const PixelBox box{std::min(c.x1, c.x2), std::min(c.y1, c.y2), std::max(c.x1, c.x2),
+                       std::max(c.y1, c.y2)};
     for (int step = 0; step <= std::max(dx, dy); ++step) {
       int found = 0;
       for (int other = 0; other <= std::min(dx, dy); ++other) {

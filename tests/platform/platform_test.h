@@ -19,8 +19,9 @@ class PlatformTest : public ::testing::Test {
   }
 };
 
-struct Rect {
-  int left, top, right, bottom;  // inclusive
+// A box of screen pixels, both corners inclusive.
+struct PixelBox {
+  int left, top, right, bottom;
   bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
@@ -34,7 +35,7 @@ inline int CountPixels(int colour) {
 }
 
 // The set of colours found inside `area`.
-inline std::set<int> ColoursIn(const Rect& area) {
+inline std::set<int> ColoursIn(const PixelBox& area) {
   std::set<int> colours;
   for (int y = area.top; y <= area.bottom; ++y) {
     for (int x = area.left; x <= area.right; ++x) colours.insert(PixelAt(x, y));

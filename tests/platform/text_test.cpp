@@ -25,7 +25,7 @@ TEST_F(TextTest, TwoCharactersPaintExactlyTheirTwoCells) {
   MoveCursor(27, 60);
   PrintText("XO", false);
 
-  const Rect cells{472, 416, 487, 431};
+  const PixelBox cells{472, 416, 487, 431};
   EXPECT_EQ(ColoursIn(cells), (std::set<int>{1, 14}));
   EXPECT_EQ(CountPixels(1) + CountPixels(14), 16 * 16);  // nothing outside the cells
   ExpectCursorAt(27, 62);

@@ -23,7 +23,7 @@ void StartGame(const GameSetup& setup) {
   settings.player1Role = setup.player1Role;
   settings.player2Role = setup.player2Role;
   settings.player1Mark = setup.player1Mark;
-  settings.player2Mark = settings.player1Mark == "X" ? "O" : "X";
+  settings.player2Mark = OpponentMark(settings.player1Mark);
   settings.player1Level = setup.player1Level;
   settings.player2Level = setup.player2Level;
   settings.muted = setup.muted;

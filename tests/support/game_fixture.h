@@ -10,6 +10,7 @@
 
 #include "game/game_state.h"
 #include "platform/headless/headless.h"
+#include "ui/colours.h"
 
 // Every module's state to its start values and the headless backend reset.
 void ResetProgram();
@@ -24,11 +25,11 @@ inline constexpr int64_t kFirstPass = 160;
 
 // The settings a game is started with; the defaults are the first screen's.
 struct GameSetup {
-  const char* player1Role = "Me";
-  const char* player2Role = "Computer";
-  const char* player1Mark = "X";  // Player 2 has the other one
+  const char* player1Role = kRoleMe;
+  const char* player2Role = kRoleComputer;
+  const char* player1Mark = kMarkX;  // Player 2 has the other one
   int32_t player1Level = kComfy, player2Level = kComfy;
-  int32_t muted = 0;
+  int32_t muted = kSoundOn;
 };
 
 // The program reset and run from its start into the first pass of its main

@@ -38,7 +38,7 @@ class SelectionTest : public ::testing::Test {
 
 TEST_F(SelectionTest, RoleSelectsOneButtonAndLeavesTheOtherPlayerAlone) {
   const auto before = ScreenPixels();
-  for (const char* role : {"You", "Computer", "Me"}) {
+  for (const char* role : {kRoleYou, kRoleComputer, kRoleMe}) {
     SCOPED_TRACE(role);
     SelectRole(1, role);
     EXPECT_EQ(settings.player1Role, role);
@@ -48,15 +48,15 @@ TEST_F(SelectionTest, RoleSelectsOneButtonAndLeavesTheOtherPlayerAlone) {
       EXPECT_TRUE(LabelInLook(*b)) << b->label;
     }
   }
-  EXPECT_EQ(settings.player2Role, "Computer");
+  EXPECT_EQ(settings.player2Role, kRoleComputer);
   // Back at the start's choice: the screen is as it was.
   EXPECT_EQ(ScreenPixels(), before);
 }
 
 TEST_F(SelectionTest, MarksAreAlwaysOneXAndOneOInDifferentBoxes) {
-  SelectMarks("O");
-  EXPECT_EQ(settings.player1Mark, "O");
-  EXPECT_EQ(settings.player2Mark, "X");
+  SelectMarks(kMarkO);
+  EXPECT_EQ(settings.player1Mark, kMarkO);
+  EXPECT_EQ(settings.player2Mark, kMarkX);
   const PlayerButtons& p1 = kPlayerButtons[0];
   const PlayerButtons& p2 = kPlayerButtons[1];
   EXPECT_TRUE(Selected(p1.o));
@@ -84,8 +84,8 @@ TEST_F(SelectionTest, LevelSetsBothRowsAndPausesHalfASecond) {
 
 TEST_F(SelectionTest, ReselectingTheCurrentChoiceRedrawsTheSamePicture) {
   const auto before = ScreenPixels();
-  SelectRole(2, "Computer");
-  SelectMarks("X");
+  SelectRole(2, kRoleComputer);
+  SelectMarks(kMarkX);
   SelectLevel(kComfy);
   EXPECT_EQ(ScreenPixels(), before);
 }
