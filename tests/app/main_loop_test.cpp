@@ -9,6 +9,7 @@
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "game/game_state.h"
+#include "platform/core/key_codes.h"
 #include "platform/core/program_end.h"
 #include "platform/core/screen_buffer.h"
 #include "platform/screen_services.h"
@@ -213,7 +214,7 @@ TEST(MainLoopKeys, OtherKeysChangeNothing) {
   StartGame();
   const std::vector<uint8_t> before = ScreenPixels();
   for (int i = 0; i < 1000; ++i) PressKeyNow("xq k"[i % 4]);
-  for (int code : {ExtendedKey(72), ExtendedKey(59), 13}) PressKeyNow(code);
+  for (int code : {kUpCode, kF1Code, kEnterCode}) PressKeyNow(code);
   for (int pass = 0; pass < 20; ++pass) ASSERT_FALSE(PassEnds());
   EXPECT_EQ(ScreenPixels(), before);
   EXPECT_EQ(settings.muted, kSoundOn);

@@ -23,7 +23,7 @@ class StartUpTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    ASSERT_EQ(RunProgramUntil(kFirstPass + 1), -1);
+    ASSERT_EQ(RunProgramUntil(kFirstPass + 1), kStoppedAtTime);
   }
 };
 
@@ -79,7 +79,7 @@ TEST(StartUpPositions, AreNotClampedToTheDesktop) {
   ResetProgram();
   SetDesktopSize(800, 600);
   SetInitialWindowPosition(900, 700);
-  ASSERT_EQ(RunProgramUntil(kFirstPass + 1), -1);
+  ASSERT_EQ(RunProgramUntil(kFirstPass + 1), kStoppedAtTime);
   EXPECT_EQ(startup.topRightPosition.x, 800 - 900 - 5);
   EXPECT_EQ(startup.bottomRightPosition.y, 600 - 700 - 213);
   EXPECT_EQ(startup.bottomLeftPosition.y, 600 - 700 - 216);

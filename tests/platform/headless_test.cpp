@@ -96,7 +96,7 @@ TEST_F(HeadlessTest, RunHeadlessReturnsHowTheGameEnded) {
   EXPECT_EQ(RunHeadless([] {
               for (;;) Pause(20);
             }),
-            -1);
+            kStoppedAtTime);
   EXPECT_EQ(VirtualNow(), 1000);
   EXPECT_TRUE(ScreenOpen());
 

@@ -18,7 +18,7 @@ int RunProgramUntil(int64_t until) {
 
 void StartGame(const GameSetup& setup) {
   ResetProgram();
-  ASSERT_EQ(RunProgramUntil(kFirstPass + 1), -1);
+  ASSERT_EQ(RunProgramUntil(kFirstPass + 1), kStoppedAtTime);
   StopAt(0);
   settings.player1Role = setup.player1Role;
   settings.player2Role = setup.player2Role;

@@ -36,9 +36,10 @@ void SetSleepOvershoot(int64_t microseconds);
 void StopAt(int64_t at);
 
 // Runs `game` until it ends. Returns the EndProgram status (and ScreenOpen()
-// is then false, as EndProgram closes the window), or -1 when it stopped at
-// the StopAt time (the window stays open), or kGameReturned when `game`
-// returned by itself.
+// is then false, as EndProgram closes the window), or kStoppedAtTime when it
+// stopped at the StopAt time (the window stays open), or kGameReturned when
+// `game` returned by itself.
+inline constexpr int kStoppedAtTime = -1;
 inline constexpr int kGameReturned = -2;
 int RunHeadless(void (*game)());
 

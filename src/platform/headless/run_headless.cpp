@@ -24,7 +24,7 @@ int RunHeadless(void (*game)()) {
     MarkScreenClosed();  // EndProgram closes the window
     return end.status;
   } catch (const HeadlessStopped&) {
-    return -1;
+    return kStoppedAtTime;
   }
   return kGameReturned;
 }
