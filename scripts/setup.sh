@@ -17,7 +17,7 @@ case "${1:-}" in
   # (lintian, the validators of the installed files, the throwaway Debian
   # systems of piuparts and autopkgtest, diffoscope when two builds differ);
   # and Wine for the Windows build.
-  --tests) packages=(libgtest-dev googletest xvfb xauth libxtst-dev fluxbox pulseaudio
+  --tests) packages=(libgtest-dev googletest xvfb xauth libxtst-dev libxrandr-dev fluxbox pulseaudio
     pulseaudio-utils mutter kwin-x11 kwin-wayland kwin-style-breeze xwayland dbus
     libgl1-mesa-dri lintian desktop-file-utils appstream man-db piuparts mmdebstrap
     autopkgtest diffoscope-minimal wine64) ;;

@@ -1,5 +1,6 @@
 #include "desktop/desktop_session.h"
 
+#include <X11/extensions/Xrandr.h>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <signal.h>
@@ -18,6 +19,9 @@ namespace {
 
 constexpr Milliseconds kDesktopStartTimeout{60000};
 constexpr Milliseconds kDesktopStopTimeout{10000};
+// GNOME on Wayland's two monitors.
+constexpr MonitorArea kLeftMonitor{0, 0, 1920, 1080};
+constexpr MonitorArea kRightPrimaryMonitor{1920, 0, 1280, 1024};
 
 // The installed kwin_wayland carries the capability to raise its own limits.
 // Where this process's bounding set lacks it (a container), exec refuses such
@@ -49,6 +53,29 @@ std::string WriteReporter(const std::string& folder) {
   return path;
 }
 
+std::string Mode(const MonitorArea& area) {
+  return std::to_string(area.width) + "x" + std::to_string(area.height);
+}
+
+// GNOME keeps the arrangement of the monitors that its settings make in the
+// user's monitors.xml: here the second monitor, right of the first, primary.
+void WriteMonitorsConfiguration(const std::string& home) {
+  const auto monitor = [](const char* connector, const char* serial, const MonitorArea& area) {
+    return std::string("<logicalmonitor><x>") + std::to_string(area.x) + "</x><y>" +
+           std::to_string(area.y) + "</y><scale>1</scale>" +
+           (area == kRightPrimaryMonitor ? "<primary>yes</primary>" : "") +
+           "<monitor><monitorspec><connector>" + connector +
+           "</connector><vendor>MetaVendor</vendor><product>MetaVirtualMonitor</product><serial>" +
+           serial + "</serial></monitorspec><mode><width>" + std::to_string(area.width) +
+           "</width><height>" + std::to_string(area.height) +
+           "</height><rate>60.000</rate></mode></monitor></logicalmonitor>";
+  };
+  std::filesystem::create_directories(home + "/.config");
+  std::ofstream(home + "/.config/monitors.xml")
+      << "<monitors version=\"2\"><configuration>" << monitor("Meta-0", "0x00", kLeftMonitor)
+      << monitor("Meta-1", "0x01", kRightPrimaryMonitor) << "</configuration></monitors>\n";
+}
+
 std::vector<std::string> Command(DesktopKind kind, const std::string& folder) {
   switch (kind) {
     case DesktopKind::kGnomeX11:
@@ -56,8 +83,16 @@ std::vector<std::string> Command(DesktopKind kind, const std::string& folder) {
     case DesktopKind::kKdeX11:
       return {"kwin_x11", "--replace"};
     case DesktopKind::kGnomeWayland:
-      return {"mutter",    "--wayland", "--headless",         "--virtual-monitor",
-              "1920x1080", "--",        WriteReporter(folder)};
+      WriteMonitorsConfiguration(folder);
+      return {"mutter",
+              "--wayland",
+              "--headless",
+              "--virtual-monitor",
+              Mode(kLeftMonitor),
+              "--virtual-monitor",
+              Mode(kRightPrimaryMonitor),
+              "--",
+              WriteReporter(folder)};
     case DesktopKind::kKdeWayland:
       return {KWinWayland(folder),
               "--virtual",
@@ -90,7 +125,40 @@ DesktopSession::DesktopSession(DesktopKind kind) {
   if (display_.empty() || !x.Connected() ||
       !WaitUntil([&] { return x.WindowManagerRunning(); }, kDesktopStartTimeout)) {
     display_.clear();
+    return;
   }
+  // Mutter names its primary monitor to Xwayland a moment after it has started.
+  if (kind == DesktopKind::kGnomeWayland &&
+      !WaitUntil([&] { return ReadPrimaryMonitor() == kRightPrimaryMonitor; },
+                 kDesktopStartTimeout)) {
+    display_.clear();
+    return;
+  }
+  primary_ = ReadPrimaryMonitor();
+}
+
+MonitorArea DesktopSession::ReadPrimaryMonitor() const {
+  Display* display = XOpenDisplay(display_.c_str());
+  if (display == nullptr) return {};
+  const Window root = DefaultRootWindow(display);
+  MonitorArea area = {0, 0, DisplayWidth(display, DefaultScreen(display)),
+                      DisplayHeight(display, DefaultScreen(display))};
+  const RROutput primary = XRRGetOutputPrimary(display, root);
+  XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
+  XRROutputInfo* output = primary != 0 && resources != nullptr
+                              ? XRRGetOutputInfo(display, resources, primary)
+                              : nullptr;
+  XRRCrtcInfo* crtc = output != nullptr && output->crtc != 0
+                          ? XRRGetCrtcInfo(display, resources, output->crtc)
+                          : nullptr;
+  if (crtc != nullptr) {
+    area = {crtc->x, crtc->y, static_cast<int>(crtc->width), static_cast<int>(crtc->height)};
+    XRRFreeCrtcInfo(crtc);
+  }
+  if (output != nullptr) XRRFreeOutputInfo(output);
+  if (resources != nullptr) XRRFreeScreenResources(resources);
+  XCloseDisplay(display);
+  return area;
 }
 
 void DesktopSession::Start(DesktopKind kind) {

@@ -1,6 +1,8 @@
 // A whole desktop's window manager and compositor, headless and started by
 // the test: GNOME's and KDE's, each on an Xvfb of its own (X11) or as the
 // Wayland compositor with its own Xwayland, which is where the program runs.
+// GNOME on Wayland has two monitors, as a laptop with an external screen: a
+// 1920x1080 one on the left and a 1280x1024 one on its right, made primary.
 #pragma once
 
 #include <sys/types.h>
@@ -12,6 +14,12 @@
 #include "e2e/x_session.h"
 
 enum class DesktopKind { kGnomeX11, kGnomeWayland, kKdeX11, kKdeWayland };
+
+// A monitor's place on the X screen.
+struct MonitorArea {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const MonitorArea&) const = default;
+};
 
 class DesktopSession {
  public:
@@ -33,9 +41,14 @@ class DesktopSession {
   // Every process of the session running now: the X server, the window
   // manager or compositor, its Xwayland and the services of its bus.
   std::vector<pid_t> Processes() const;
+  // The primary monitor, which programs open on; the whole X screen where no
+  // output is primary.
+  MonitorArea PrimaryMonitor() const { return primary_; }
 
  private:
   void Start(DesktopKind kind);
+  // The primary monitor as the X server names it.
+  MonitorArea ReadPrimaryMonitor() const;
 
   std::string folder_;  // home, runtime folder and log of the session
   std::unique_ptr<XvfbServer> xvfb_;
@@ -43,4 +56,5 @@ class DesktopSession {
   pid_t reporter_ = -1;  // what a Wayland compositor started (see WriteReporter)
   std::string runtime_;  // XDG_RUNTIME_DIR
   std::string display_, authority_, wayland_;
+  MonitorArea primary_;
 };

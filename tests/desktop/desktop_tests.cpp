@@ -179,16 +179,44 @@ TYPED_TEST(DesktopTest, AClickOnTheInactiveWindowPlaysOnlyWhereTheDesktopActivat
   x.DestroyWindow(other);
 }
 
-// Desktops keep windows on screen, so a corner may come out a little
-// differently than asked; the centre square returns exactly.
-TYPED_TEST(DesktopTest, PickerTopLeftAndCentreSquaresPlaceTheWindow) {
+// The window opens on the primary monitor and the picker's squares keep it
+// there: the corners are that monitor's, wherever it lies on the X screen.
+// Desktops keep windows on screen, so a corner other than the top left may
+// come out a little differently than asked; the window's middle then still
+// lies in that quarter of the monitor. The centre square returns exactly.
+TYPED_TEST(DesktopTest, PickerSquaresPlaceTheWindowOnThePrimaryMonitor) {
   ASSERT_NO_FATAL_FAILURE(this->Start());
+  const MonitorArea monitor = this->desktop_->PrimaryMonitor();
+  // Where the window's middle lies, as 0 or 1 for the left or right and the
+  // top or bottom half of the primary monitor; -1 off the monitor.
+  const auto quarter = [&] {
+    const Corner corner = this->OuterCorner();
+    const int middleX = corner.x + kClientWidth / 2 - monitor.x;
+    const int middleY = corner.y + kClientHeight / 2 - monitor.y;
+    if (middleX < 0 || middleX >= monitor.width || middleY < 0 || middleY >= monitor.height) {
+      return Corner{-1, -1};
+    }
+    return Corner{middleX * 2 / monitor.width, middleY * 2 / monitor.height};
+  };
   const Corner opened = this->OuterCorner();
-  EXPECT_TRUE(this->HoldUntil(9, 8,
-                              [&] {
-                                return this->OuterCorner() == Corner{4, 4};
-                              }))
-      << "top left: outer corner at " << this->OuterCorner();
+  EXPECT_NE(quarter(), (Corner{-1, -1})) << "opened off the primary monitor, at " << opened;
+
+  const Corner topLeft{monitor.x + 4, monitor.y + 4};
+  EXPECT_TRUE(this->HoldUntil(9, 8, [&] { return this->OuterCorner() == topLeft; }))
+      << "top left: outer corner at " << this->OuterCorner() << ", not " << topLeft;
+  const struct {
+    const char* square;
+    int x, y;
+    Corner quarter;
+  } corners[] = {
+      {"top right", 25, 8, {1, 0}},
+      {"bottom right", 25, 24, {1, 1}},
+      {"bottom left", 9, 24, {0, 1}},
+  };
+  for (const auto& corner : corners) {
+    EXPECT_TRUE(this->HoldUntil(corner.x, corner.y, [&] { return quarter() == corner.quarter; }))
+        << corner.square << ": outer corner at " << this->OuterCorner();
+  }
   EXPECT_TRUE(this->HoldUntil(17, 16, [&] { return this->OuterCorner() == opened; }))
       << "centre: outer corner at " << this->OuterCorner() << ", opened at " << opened;
 }

@@ -17,14 +17,19 @@
 
 namespace {
 
-// THREADING: `title` and `opened` belong to the game thread; `window` and
-// `cursor` to the main thread, which reads `title` only while the game thread
-// waits for it in RunOnMainThread.
+// THREADING: `title` and `opened` belong to the game thread; `window`,
+// `cursor` and `origin` to the main thread, which reads `title` only while the
+// game thread waits for it in RunOnMainThread.
 struct WindowState {
   std::string title;
   bool opened = false;
   SDL_Window* window = nullptr;
   SDL_Cursor* cursor = nullptr;
+  // The top-left corner of the display the window opened on, SDL's first: the
+  // primary monitor. Window positions are the game's relative to it, as the
+  // desktop size is that monitor's, so that the corners it works out are that
+  // monitor's corners also where it does not lie at the X screen's origin.
+  SDL_Point origin{0, 0};
 };
 WindowState gameWindow;
 
@@ -85,6 +90,8 @@ bool CreateGameWindow() {
   }
   if (window == nullptr) return false;
   gameWindow.window = window;
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(0, &bounds) == 0) gameWindow.origin = {bounds.x, bounds.y};
   if (!PreparePresenter(window)) return false;
   SetGameWindowIcon(window);
   // The X events themselves tell of buttons and of the window's destruction.
@@ -163,18 +170,22 @@ void GetDesktopSize(int32_t& width, int32_t& height) {
 }
 
 // SDL places the client area; the game speaks of the outer corner, frame
-// included (the frame is 0 wide without a window manager).
+// included (the frame is 0 wide without a window manager), from the primary
+// monitor's corner.
 void GetWindowPosition(int32_t& x, int32_t& y) {
-  int clientX = 0, clientY = 0, top = 0, left = 0;
+  int outerX = 0, outerY = 0;
   RunOnMainThread([&] {
     if (gameWindow.window == nullptr) return;
-    SDL_GetWindowPosition(gameWindow.window, &clientX, &clientY);
+    int top = 0, left = 0;
+    SDL_GetWindowPosition(gameWindow.window, &outerX, &outerY);
     if (SDL_GetWindowBordersSize(gameWindow.window, &top, &left, nullptr, nullptr) != 0) {
       top = left = 0;
     }
+    outerX -= left + gameWindow.origin.x;
+    outerY -= top + gameWindow.origin.y;
   });
-  x = clientX - left;
-  y = clientY - top;
+  x = outerX;
+  y = outerY;
 }
 
 void SetWindowPosition(int32_t x, int32_t y) {
@@ -184,6 +195,7 @@ void SetWindowPosition(int32_t x, int32_t y) {
     if (SDL_GetWindowBordersSize(gameWindow.window, &top, &left, nullptr, nullptr) != 0) {
       top = left = 0;
     }
-    SDL_SetWindowPosition(gameWindow.window, x + left, y + top);
+    SDL_SetWindowPosition(gameWindow.window, gameWindow.origin.x + x + left,
+                          gameWindow.origin.y + y + top);
   });
 }
