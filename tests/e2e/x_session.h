@@ -21,11 +21,11 @@ using Milliseconds = std::chrono::milliseconds;
 bool WaitUntil(const std::function<bool()>& condition, Milliseconds timeout,
                Milliseconds interval = Milliseconds(10));
 
-// An Xvfb of 1920x1080 at 24 bits (or `depth`) on a display number that Xvfb
-// picks itself.
+// An Xvfb of 1920x1080 (or `width` x `height`) at 24 bits (or `depth`) on a
+// display number that Xvfb picks itself.
 class XvfbServer {
  public:
-  explicit XvfbServer(int depth = 24);
+  explicit XvfbServer(int depth = 24, int width = 1920, int height = 1080);
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
