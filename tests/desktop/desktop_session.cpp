@@ -52,6 +52,7 @@ std::string WriteReporter(const std::string& folder) {
 std::vector<std::string> Command(DesktopKind kind, const std::string& folder) {
   switch (kind) {
     case DesktopKind::kGnomeX11:
+    case DesktopKind::kGnomeX11At200Percent:
       return {"mutter", "--x11", "--replace"};
     case DesktopKind::kKdeX11:
       return {"kwin_x11", "--replace"};
@@ -95,7 +96,11 @@ DesktopSession::DesktopSession(DesktopKind kind) {
 
 void DesktopSession::Start(DesktopKind kind) {
   const bool wayland = kind == DesktopKind::kGnomeWayland || kind == DesktopKind::kKdeWayland;
-  if (!wayland) {
+  if (kind == DesktopKind::kGnomeX11At200Percent) {
+    xvfb_ = std::make_unique<XvfbServer>(24, 3840, 2160);
+    if (xvfb_->Name().empty()) return;
+    XClient(xvfb_->Name()).SetResources("Xft.dpi:\t192\n");
+  } else if (!wayland) {
     xvfb_ = std::make_unique<XvfbServer>();
     if (xvfb_->Name().empty()) return;
   }

@@ -1,6 +1,5 @@
 // The real program on a 3840x2160 display whose desktop publishes its scale
 // as Xft.dpi in the resource database, as the settings daemons do.
-#include <X11/Xatom.h>
 #include <X11/keysym.h>
 
 #include <optional>
@@ -14,27 +13,11 @@ namespace {
 
 constexpr int kDisplayWidth = 3840, kDisplayHeight = 2160;
 
-// The root window's RESOURCE_MANAGER property, as `xrdb` writes it; no
-// property at all for no text.
-void SetResources(const std::string& displayName, const std::optional<std::string>& text) {
-  Display* display = XOpenDisplay(displayName.c_str());
-  ASSERT_NE(display, nullptr);
-  const Atom property = XInternAtom(display, "RESOURCE_MANAGER", False);
-  if (text) {
-    XChangeProperty(display, DefaultRootWindow(display), property, XA_STRING, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(text->data()),
-                    static_cast<int>(text->size()));
-  } else {
-    XDeleteProperty(display, DefaultRootWindow(display), property);
-  }
-  XCloseDisplay(display);
-}
-
 class ScaledDisplayTest : public GameWindowTest {
  protected:
   static void SetUpTestSuite() { server_ = new XvfbServer(24, kDisplayWidth, kDisplayHeight); }
   void TearDown() override {
-    SetResources(DisplayName(), std::nullopt);
+    x_->SetResources(std::nullopt);
     GameWindowTest::TearDown();
   }
   // The client area's size as the server has it.
@@ -88,7 +71,7 @@ TEST_F(ScaledDisplayTest, WindowOpensAtTheDesktopsScale) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.resources.value_or("no resources"));
-    ASSERT_NO_FATAL_FAILURE(SetResources(DisplayName(), c.resources));
+    x_->SetResources(c.resources);
     Expect(c.width, c.height);
     ASSERT_NO_FATAL_FAILURE(StartGame());
     EXPECT_EQ(ClientSize(), std::make_pair(c.width, c.height));
@@ -107,7 +90,7 @@ TEST_F(ScaledDisplayTest, WindowOpensAtTheDesktopsScale) {
 // plays a cell, the picker's squares move the window by the positions worked
 // out for its real size, and Escape ends the game.
 TEST_F(ScaledDisplayTest, At200PercentTheGameIsSharpAndPlays) {
-  ASSERT_NO_FATAL_FAILURE(SetResources(DisplayName(), "Xft.dpi:\t192\n"));
+  x_->SetResources("Xft.dpi:\t192\n");
   Expect(1284, 964);
   ASSERT_NO_FATAL_FAILURE(StartGame());
   const Screenshot whole = x_->Capture(window_, 1284, 964);
@@ -154,7 +137,7 @@ TEST_F(ScaledDisplayTest, AChangedScaleResizesTheWindow) {
   ASSERT_NO_FATAL_FAILURE(StartGame());
   ASSERT_EQ(ClientSize(), std::make_pair(642, 482));
 
-  ASSERT_NO_FATAL_FAILURE(SetResources(DisplayName(), "Xft.dpi:\t192\n"));
+  x_->SetResources("Xft.dpi:\t192\n");
   EXPECT_TRUE(
       WaitUntil([&] { return ClientSize() == std::make_pair(1284, 964); }, kReactionTimeout));
   const std::pair<long, long> size{1284, 964};
@@ -164,7 +147,7 @@ TEST_F(ScaledDisplayTest, AChangedScaleResizesTheWindow) {
   EXPECT_TRUE(WholeBlocks(x_->Capture(window_, 1284, 964)));
   EXPECT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
 
-  ASSERT_NO_FATAL_FAILURE(SetResources(DisplayName(), std::nullopt));
+  x_->SetResources(std::nullopt);
   EXPECT_TRUE(
       WaitUntil([&] { return ClientSize() == std::make_pair(642, 482); }, kReactionTimeout));
   x_->TapKey(XK_Escape);

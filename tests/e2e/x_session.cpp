@@ -254,6 +254,18 @@ XClient::Frame XClient::FrameExtents(Window window) {
           static_cast<long>(values[3])};
 }
 
+void XClient::SetResources(const std::optional<std::string>& text) {
+  const Atom property = XInternAtom(display_, "RESOURCE_MANAGER", False);
+  if (text) {
+    XChangeProperty(display_, DefaultRootWindow(display_), property, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text->data()),
+                    static_cast<int>(text->size()));
+  } else {
+    XDeleteProperty(display_, DefaultRootWindow(display_), property);
+  }
+  XSync(display_, False);
+}
+
 bool XClient::WindowManagerRunning() {
   return PropertyValues(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK",
                         XA_WINDOW, 1)

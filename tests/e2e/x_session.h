@@ -125,6 +125,9 @@ class XClient {
   Frame FrameExtents(Window window);
   // A window manager has announced itself on the root window.
   bool WindowManagerRunning();
+  // The root window's RESOURCE_MANAGER property, as `xrdb` writes it (where a
+  // desktop publishes Xft.dpi); none at all for no text.
+  void SetResources(const std::optional<std::string>& text);
   // The 32-bit values of a property of `window` (of any type); empty when
   // it has none.
   std::vector<unsigned long> Property(Window window, const char* name, long count);
