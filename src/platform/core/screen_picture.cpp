@@ -8,8 +8,19 @@ namespace {
 constexpr PixelSize kScreenSize{kScreenWidth, kScreenHeight};
 constexpr size_t kScreenPixels = size_t{kScreenWidth} * kScreenHeight;
 
-size_t PixelCount(PixelSize size) {
-  return static_cast<size_t>(size.width) * static_cast<size_t>(size.height);
+// The screen's pixels at the screen's size; else `enlarged`, made again
+// unless it was made for `size`.
+template <typename Pixel>
+const Pixel* Enlarged(const std::vector<Pixel>& screen, std::vector<Pixel>& enlarged,
+                      PixelSize& enlargedSize, PixelSize size) {
+  if (size == kScreenSize) return screen.data();
+  if (enlargedSize != size) {
+    enlarged.resize(static_cast<size_t>(size.width) * static_cast<size_t>(size.height));
+    ScaleSharp(screen.data(), kScreenWidth, kScreenHeight, enlarged.data(), size.width,
+               size.height);
+    enlargedSize = size;
+  }
+  return enlarged.data();
 }
 
 }  // namespace
@@ -28,23 +39,9 @@ void TakeScreen(ScreenPicture& picture) {
 }
 
 const uint32_t* PictureColours(ScreenPicture& picture, PixelSize size) {
-  if (size == kScreenSize) return picture.colours.data();
-  if (picture.enlargedSize != size) {
-    picture.enlarged.resize(PixelCount(size));
-    ScaleSharp(picture.colours.data(), kScreenWidth, kScreenHeight, picture.enlarged.data(),
-               size.width, size.height);
-    picture.enlargedSize = size;
-  }
-  return picture.enlarged.data();
+  return Enlarged(picture.colours, picture.enlarged, picture.enlargedSize, size);
 }
 
 const uint8_t* PictureIndices(ScreenPicture& picture, PixelSize size) {
-  if (size == kScreenSize) return picture.indices.data();
-  if (picture.enlargedIndicesSize != size) {
-    picture.enlargedIndices.resize(PixelCount(size));
-    ScaleSharp(picture.indices.data(), kScreenWidth, kScreenHeight, picture.enlargedIndices.data(),
-               size.width, size.height);
-    picture.enlargedIndicesSize = size;
-  }
-  return picture.enlargedIndices.data();
+  return Enlarged(picture.indices, picture.enlargedIndices, picture.enlargedIndicesSize, size);
 }

@@ -47,9 +47,30 @@ uint8_t Mix(uint8_t a, uint8_t b, int weight) {
   return weight < 128 ? a : b;
 }
 
+// A whole-number scale: each source row widened into blocks once, then
+// copied for the block's other rows.
+template <typename Pixel>
+void ScaleWhole(const Pixel* source, int sourceWidth, int sourceHeight, Pixel* target, int scale) {
+  const size_t targetWidth = static_cast<size_t>(sourceWidth) * static_cast<size_t>(scale);
+  for (int y = 0; y < sourceHeight; ++y) {
+    const Pixel* row = source + static_cast<size_t>(y) * static_cast<size_t>(sourceWidth);
+    Pixel* out = target + static_cast<size_t>(y) * static_cast<size_t>(scale) * targetWidth;
+    for (int x = 0; x < sourceWidth; ++x) {
+      std::fill_n(out + static_cast<size_t>(x) * static_cast<size_t>(scale), scale, row[x]);
+    }
+    for (int copy = 1; copy < scale; ++copy) {
+      std::copy(out, out + targetWidth, out + static_cast<size_t>(copy) * targetWidth);
+    }
+  }
+}
+
 template <typename Pixel>
 void Scale(const Pixel* source, int sourceWidth, int sourceHeight, Pixel* target, int targetWidth,
            int targetHeight) {
+  if (targetWidth % sourceWidth == 0 && targetHeight == targetWidth / sourceWidth * sourceHeight) {
+    ScaleWhole(source, sourceWidth, sourceHeight, target, targetWidth / sourceWidth);
+    return;
+  }
   // The next whole multiple of the larger of the two scales (equal but for rounding).
   const int multiple = std::max((targetWidth + sourceWidth - 1) / sourceWidth,
                                 (targetHeight + sourceHeight - 1) / sourceHeight);
