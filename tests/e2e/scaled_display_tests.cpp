@@ -39,6 +39,42 @@ class ScaledDisplayTest : public GameWindowTest {
   }
 };
 
+// An XSETTINGS manager that publishes Xft/DPI alone, for as long as it lives.
+class XSettingsManager {
+ public:
+  XSettingsManager(const std::string& displayName, int dpi)
+      : display_(XOpenDisplay(displayName.c_str())) {
+    if (display_ == nullptr) return;
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    SetDpi(dpi);
+    XSetSelectionOwner(display_, XInternAtom(display_, "_XSETTINGS_S0", False), window_,
+                       CurrentTime);
+    XSync(display_, False);
+  }
+  ~XSettingsManager() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  XSettingsManager(const XSettingsManager&) = delete;
+  XSettingsManager& operator=(const XSettingsManager&) = delete;
+
+  // Little-endian: serial, one setting: an integer named Xft/DPI, dpi x 1024.
+  void SetDpi(int dpi) {
+    std::vector<unsigned char> data = {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 7, 0};
+    for (const char c : std::string("Xft/DPI")) data.push_back(static_cast<unsigned char>(c));
+    data.push_back(0);
+    data.insert(data.end(), {0, 0, 0, 0});
+    for (int i = 0; i < 4; ++i) data.push_back(static_cast<unsigned char>(dpi * 1024 >> 8 * i));
+    const Atom settings = XInternAtom(display_, "_XSETTINGS_SETTINGS", False);
+    XChangeProperty(display_, window_, settings, settings, 8, PropModeReplace, data.data(),
+                    static_cast<int>(data.size()));
+    XSync(display_, False);
+  }
+
+ private:
+  Display* display_;
+  Window window_ = None;
+};
+
 // Each game pixel a 2x2 block of the window's at 200 %.
 bool WholeBlocks(const Screenshot& shot) {
   for (int y = 0; y < shot.height; y += 2) {
@@ -148,6 +184,25 @@ TEST_F(ScaledDisplayTest, AChangedScaleResizesTheWindow) {
   EXPECT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
 
   x_->SetResources(std::nullopt);
+  EXPECT_TRUE(
+      WaitUntil([&] { return ClientSize() == std::make_pair(642, 482); }, kReactionTimeout));
+  x_->TapKey(XK_Escape);
+  EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
+}
+
+// Without Xft.dpi in the resource database the XSETTINGS manager's Xft/DPI
+// counts, and a new value from it resizes the window; Xft.dpi, once there,
+// wins.
+TEST_F(ScaledDisplayTest, XSettingsGivesTheScaleWhereTheResourceDatabaseDoesNot) {
+  XSettingsManager manager(DisplayName(), 192);
+  Expect(1284, 964);
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  EXPECT_EQ(ClientSize(), std::make_pair(1284, 964));
+
+  manager.SetDpi(144);
+  EXPECT_TRUE(
+      WaitUntil([&] { return ClientSize() == std::make_pair(963, 723); }, kReactionTimeout));
+  x_->SetResources("Xft.dpi:\t96\n");
   EXPECT_TRUE(
       WaitUntil([&] { return ClientSize() == std::make_pair(642, 482); }, kReactionTimeout));
   x_->TapKey(XK_Escape);
