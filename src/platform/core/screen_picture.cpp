@@ -42,6 +42,10 @@ const uint32_t* PictureColours(ScreenPicture& picture, PixelSize size) {
   return Enlarged(picture.colours, picture.enlarged, picture.enlargedSize, size);
 }
 
+void DrawPictureColours(const ScreenPicture& picture, PixelSize size, uint32_t* target) {
+  ScaleSharp(picture.colours.data(), kScreenWidth, kScreenHeight, target, size.width, size.height);
+}
+
 const uint8_t* PictureIndices(ScreenPicture& picture, PixelSize size) {
   return Enlarged(picture.indices, picture.enlargedIndices, picture.enlargedIndicesSize, size);
 }

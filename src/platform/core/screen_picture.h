@@ -25,5 +25,8 @@ struct ScreenPicture {
 void TakeScreen(ScreenPicture& picture);
 // The picture for a client area of `size`, as 0x00RRGGBB, row by row.
 const uint32_t* PictureColours(ScreenPicture& picture, PixelSize size);
+// The same drawn into `target` (size.width pixels a row), for a window that
+// holds such pixels itself: nothing is kept.
+void DrawPictureColours(const ScreenPicture& picture, PixelSize size, uint32_t* target);
 // The same as palette indices, for displays that show palette cells.
 const uint8_t* PictureIndices(ScreenPicture& picture, PixelSize size);

@@ -155,17 +155,24 @@ void PresentThroughX11Image(PixelSize size) {
   XFlush(target.x11.display);
 }
 
-// The picture in colours, which SDL converts to the window surface's format.
+// The picture in colours: drawn straight into a window surface of the same
+// pixels, which saves keeping a copy of the enlarged picture; else converted
+// by SDL.
 void PresentThroughWindowSurface(SDL_Window* window, PixelSize size) {
   SDL_Surface* target = SDL_GetWindowSurface(window);
   if (target == nullptr) return;
-  // SDL only reads the pixels it is given.
-  auto* colours = const_cast<uint32_t*>(PictureColours(presenter.picture, size));
-  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(colours, size.width, size.height, 32,
-                                                           size.width * 4, SDL_PIXELFORMAT_RGB888);
-  if (source == nullptr) return;
-  SDL_BlitSurface(source, nullptr, target, nullptr);
-  SDL_FreeSurface(source);
+  if (target->format->format == SDL_PIXELFORMAT_RGB888 && target->w == size.width &&
+      target->h == size.height && target->pitch == size.width * 4) {
+    DrawPictureColours(presenter.picture, size, static_cast<uint32_t*>(target->pixels));
+  } else {
+    // SDL only reads the pixels it is given.
+    auto* colours = const_cast<uint32_t*>(PictureColours(presenter.picture, size));
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        colours, size.width, size.height, 32, size.width * 4, SDL_PIXELFORMAT_RGB888);
+    if (source == nullptr) return;
+    SDL_BlitSurface(source, nullptr, target, nullptr);
+    SDL_FreeSurface(source);
+  }
   SDL_UpdateWindowSurface(window);
 }
 
