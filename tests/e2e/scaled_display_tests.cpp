@@ -47,8 +47,18 @@ class XSettingsManager {
     if (display_ == nullptr) return;
     window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
     SetDpi(dpi);
-    XSetSelectionOwner(display_, XInternAtom(display_, "_XSETTINGS_S0", False), window_,
-                       CurrentTime);
+    const Atom selection = XInternAtom(display_, "_XSETTINGS_S0", False);
+    XSetSelectionOwner(display_, selection, window_, CurrentTime);
+    // A new manager tells the clients that listen on the root window.
+    XEvent announcement{};
+    announcement.xclient.type = ClientMessage;
+    announcement.xclient.window = DefaultRootWindow(display_);
+    announcement.xclient.message_type = XInternAtom(display_, "MANAGER", False);
+    announcement.xclient.format = 32;
+    announcement.xclient.data.l[0] = CurrentTime;
+    announcement.xclient.data.l[1] = static_cast<long>(selection);
+    announcement.xclient.data.l[2] = static_cast<long>(window_);
+    XSendEvent(display_, DefaultRootWindow(display_), False, StructureNotifyMask, &announcement);
     XSync(display_, False);
   }
   ~XSettingsManager() {
@@ -191,13 +201,14 @@ TEST_F(ScaledDisplayTest, AChangedScaleResizesTheWindow) {
 }
 
 // Without Xft.dpi in the resource database the XSETTINGS manager's Xft/DPI
-// counts, and a new value from it resizes the window; Xft.dpi, once there,
-// wins.
+// counts: from a manager that starts while the game runs, and its new values
+// resize the window; Xft.dpi, once there, wins.
 TEST_F(ScaledDisplayTest, XSettingsGivesTheScaleWhereTheResourceDatabaseDoesNot) {
-  XSettingsManager manager(DisplayName(), 192);
-  Expect(1284, 964);
   ASSERT_NO_FATAL_FAILURE(StartGame());
-  EXPECT_EQ(ClientSize(), std::make_pair(1284, 964));
+  EXPECT_EQ(ClientSize(), std::make_pair(642, 482));
+  XSettingsManager manager(DisplayName(), 192);
+  EXPECT_TRUE(
+      WaitUntil([&] { return ClientSize() == std::make_pair(1284, 964); }, kReactionTimeout));
 
   manager.SetDpi(144);
   EXPECT_TRUE(
