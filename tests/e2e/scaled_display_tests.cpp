@@ -2,6 +2,7 @@
 // as Xft.dpi in the resource database, as the settings daemons do.
 #include <X11/keysym.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -201,21 +202,25 @@ TEST_F(ScaledDisplayTest, AChangedScaleResizesTheWindow) {
 }
 
 // Without Xft.dpi in the resource database the XSETTINGS manager's Xft/DPI
-// counts: from a manager that starts while the game runs, and its new values
-// resize the window; Xft.dpi, once there, wins.
+// counts: from a manager that starts while the game runs, with its new values,
+// until it ends; Xft.dpi, while there, wins.
 TEST_F(ScaledDisplayTest, XSettingsGivesTheScaleWhereTheResourceDatabaseDoesNot) {
   ASSERT_NO_FATAL_FAILURE(StartGame());
   EXPECT_EQ(ClientSize(), std::make_pair(642, 482));
-  XSettingsManager manager(DisplayName(), 192);
-  EXPECT_TRUE(
-      WaitUntil([&] { return ClientSize() == std::make_pair(1284, 964); }, kReactionTimeout));
-
-  manager.SetDpi(144);
-  EXPECT_TRUE(
-      WaitUntil([&] { return ClientSize() == std::make_pair(963, 723); }, kReactionTimeout));
+  auto manager = std::make_unique<XSettingsManager>(DisplayName(), 192);
+  const auto resized = [&](int width, int height) {
+    return WaitUntil([&] { return ClientSize() == std::make_pair(width, height); },
+                     kReactionTimeout);
+  };
+  EXPECT_TRUE(resized(1284, 964)) << "a new manager";
+  manager->SetDpi(144);
+  EXPECT_TRUE(resized(963, 723)) << "a new value";
   x_->SetResources("Xft.dpi:\t96\n");
-  EXPECT_TRUE(
-      WaitUntil([&] { return ClientSize() == std::make_pair(642, 482); }, kReactionTimeout));
+  EXPECT_TRUE(resized(642, 482)) << "Xft.dpi in the resource database";
+  x_->SetResources(std::nullopt);
+  EXPECT_TRUE(resized(963, 723)) << "no more Xft.dpi";
+  manager.reset();
+  EXPECT_TRUE(resized(642, 482)) << "the manager ended";
   x_->TapKey(XK_Escape);
   EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
 }

@@ -49,7 +49,9 @@ void SelectAlso(Display* display, Window window, long mask) {
 
 void WatchSettingsOwner(Display* display) {
   sources.settingsOwner = XGetSelectionOwner(display, sources.settingsSelection);
-  if (sources.settingsOwner != None) SelectAlso(display, sources.settingsOwner, PropertyChangeMask);
+  if (sources.settingsOwner != None) {
+    SelectAlso(display, sources.settingsOwner, PropertyChangeMask | StructureNotifyMask);
+  }
 }
 
 }  // namespace
@@ -86,6 +88,11 @@ bool MayChangeDesktopDpi(Display* display, const XEvent& event) {
               event.xproperty.atom == sources.resourceManager) ||
              (event.xproperty.window == sources.settingsOwner &&
               event.xproperty.atom == sources.settings);
+    // The manager has gone; a new one announces itself.
+    case DestroyNotify:
+      if (event.xdestroywindow.window != sources.settingsOwner) return false;
+      sources.settingsOwner = None;
+      return true;
     case ClientMessage:
       if (event.xclient.window != sources.root || event.xclient.message_type != sources.manager ||
           static_cast<Atom>(event.xclient.data.l[1]) != sources.settingsSelection) {
