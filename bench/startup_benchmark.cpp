@@ -1,8 +1,10 @@
 // One run of the real program under the X server named by DISPLAY, printed as
 // one line of name-value pairs:
-//   startup_benchmark <program>
-//     the time from exec to the complete first screen, the CPU it uses while
-//     idle and its peak resident memory;
+//   startup_benchmark [--dpi N] <program>
+//     the time from exec to the window's mapping and to the complete first
+//     screen, the CPU it uses while idle and its peak resident memory; with
+//     --dpi, with Xft.dpi N in the server's resource database (a whole-number
+//     scale: the first screen is recognised in whole blocks);
 //   startup_benchmark --desktop gnome-x11|gnome-wayland|kde-x11|kde-wayland <program>
 //     the same on a desktop of its own (tests/desktop), and the CPU the
 //     desktop's processes use while the program idles and, before it starts,
@@ -45,11 +47,12 @@ constexpr Milliseconds kPollInterval{2};
 
 // The first screen is complete once Player 1's selected "Comfy" label (the
 // last thing drawn: black on grey) and the footer text (grey) are shown. Only
-// those two strips are read, so that polling costs the X server little.
-bool FirstScreenShown(XClient& x, Window window) {
+// those two strips are read, so that polling costs the X server little. On
+// a scaled display each screen pixel is `scale` window pixels wide and high.
+bool FirstScreenShown(XClient& x, Window window, int scale) {
   constexpr Colour kBlack{0, 0, 0}, kGrey{182, 182, 182};
-  const Screenshot label = x.Capture(window, 520, 240, 40, 16);
-  const Screenshot footer = x.Capture(window, 8, 464, 624, 16);
+  const Screenshot label = x.Capture(window, 520 * scale, 240 * scale, 40 * scale, 16 * scale);
+  const Screenshot footer = x.Capture(window, 8 * scale, 464 * scale, 624 * scale, 16 * scale);
   if (label.pixels.empty() || footer.pixels.empty()) return false;
   int glyph = 0, text = 0;
   for (const Colour c : label.pixels) {
@@ -57,7 +60,7 @@ bool FirstScreenShown(XClient& x, Window window) {
     glyph += c == kBlack;
   }
   for (const Colour c : footer.pixels) text += c == kGrey;
-  return glyph >= 20 && text >= 20;
+  return glyph >= 20 * scale * scale && text >= 20 * scale * scale;
 }
 
 // CPU time of all the program's threads: clock ticks from /proc/<pid>/stat
@@ -175,7 +178,7 @@ int ClickToSound(XClient& x, const char* program) {
   }
   ProgramProcess game(program, server.ClientEnvironment());
   const Window window = x.WaitForWindow("Noughtcross", game.Pid(), kStartTimeout);
-  if (window == None || !WaitUntil([&] { return FirstScreenShown(x, window); }, kStartTimeout)) {
+  if (window == None || !WaitUntil([&] { return FirstScreenShown(x, window, 1); }, kStartTimeout)) {
     std::fprintf(stderr, "startup_benchmark: the first screen never completed\n");
     return 1;
   }
@@ -223,12 +226,18 @@ int ClickToSound(XClient& x, const char* program) {
 
 int main(int argc, char** argv) {
   const char* display = std::getenv("DISPLAY");
+  std::optional<std::string> resources;
+  if (argc == 4 && std::string(argv[1]) == "--dpi") {
+    resources = "Xft.dpi:\t" + std::string(argv[2]) + "\n";
+    argc -= 2;
+    argv += 2;
+  }
   const bool sound = argc == 3 && std::string(argv[1]) == "--click-to-sound";
   const std::optional<DesktopKind> desktopKind =
       argc == 4 && std::string(argv[1]) == "--desktop" ? DesktopNamed(argv[2]) : std::nullopt;
   if ((argc != 2 && !sound && !desktopKind) || (display == nullptr && !desktopKind)) {
     std::fprintf(stderr,
-                 "usage: DISPLAY=:N startup_benchmark [--click-to-sound] <program>\n"
+                 "usage: DISPLAY=:N startup_benchmark [--click-to-sound | --dpi N] <program>\n"
                  "       startup_benchmark --desktop gnome-x11|gnome-wayland|kde-x11|kde-wayland "
                  "<program>\n");
     return 2;
@@ -261,14 +270,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (sound) return ClickToSound(x, program);
+  if (resources) x.SetResources(resources);
 
   const auto started = Clock::now();
   ProgramProcess game(program, environment);
   const Window window = x.WaitForWindow("Noughtcross", game.Pid(), kStartTimeout);
-  const bool shown = window != None && WaitUntil([&] { return FirstScreenShown(x, window); },
+  const double mappedMs = Ms(Clock::now() - started);
+  int width = 0, height = 0;
+  if (window != None) x.ClientSize(window, width, height);
+  const int scale = std::max(1, width / 642);
+  const bool shown = window != None && WaitUntil([&] { return FirstScreenShown(x, window, scale); },
                                                  kStartTimeout, kPollInterval);
-  const double startupMs =
-      std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  const double startupMs = Ms(Clock::now() - started);
+  if (resources) x.SetResources(std::nullopt);
   if (!shown) {
     std::fprintf(stderr, "startup_benchmark: the first screen never completed\n");
     return 1;
@@ -291,9 +305,9 @@ int main(int argc, char** argv) {
   x.SendDeleteWindow(window);
   const int status = game.WaitForExit(Milliseconds(10000)).value_or(-1);
   std::printf(
-      "startup_ms %.1f idle_cpu_percent %.2f idle_cpu_percent_exact %.3f peak_rss_kb %ld "
-      "exit_status %d",
-      startupMs, idleTicksPercent, idlePercent, peakRss, status);
+      "mapped_ms %.1f startup_ms %.1f idle_cpu_percent %.2f idle_cpu_percent_exact %.3f "
+      "peak_rss_kb %ld exit_status %d",
+      mappedMs, startupMs, idleTicksPercent, idlePercent, peakRss, status);
   if (desktop) {
     std::printf(" desktop_alone_idle_cpu_percent %.3f desktop_idle_cpu_percent %.3f",
                 desktopAlonePercent, PercentOfOneCore(desktopRunning, kIdlePeriod));

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Start-up time, idle CPU and peak memory of the real program under Xvfb at
-# 1920x1080: the median of five runs of bench/startup_benchmark.cpp. Then,
+# 1920x1080: the median of five runs of bench/startup_benchmark.cpp. The same
+# at 200 % (Xft.dpi 192) on a 3840x2160 Xvfb, and what one changed frame costs
+# at 100 %, 150 % and 200 % before it reaches the window
+# (bench/scale_benchmark.cpp). Then,
 # with a PulseAudio server of the benchmark's own (when pulseaudio is
 # installed), one run of click-to-sound: from a press on a cell to the click
 # cue's first samples at the server's null sink, and the CPU while idle.
@@ -26,12 +29,19 @@ runs=5
 if [[ ! -f $build/CMakeCache.txt ]]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$build" --target noughtcross startup_benchmark -j2 >/dev/null
+cmake --build "$build" --target noughtcross startup_benchmark scale_benchmark -j2 >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=
+stop_xvfb() {
+  if [[ -n $xvfb_pid ]]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  xvfb_pid=
+}
 cleanup() {
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -45,44 +55,58 @@ median() {
 }
 report() {
   echo "median of $runs runs:"
+  echo "  window mapped after exec:         $(median mapped_ms) ms"
   echo "  first screen complete after exec: $(median startup_ms) ms (goal <= 230)"
   echo "  CPU while idle for 10 s:          $(median idle_cpu_percent) % of one core" \
     "(from utime+stime; from schedstat $(median idle_cpu_percent_exact) %; goal <= 0.3)"
   echo "  peak resident memory (VmHWM):     $(median peak_rss_kb) kB (goal <= 20480)"
 }
 
-if [[ -n $desktop ]]; then
+# Xvfb of the given size picks a free display number and writes it to fd 3
+# once it listens.
+start_xvfb() {
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" \
+    >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 200); do
+    [[ -s $work/display ]] && break
+    sleep 0.1
+  done
+  [[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=:$(head -n1 "$work/display")
+}
+
+# Runs the benchmark `runs` times with the given options, then reports.
+measure() {
+  rm -f "$work/results"
   for run in $(seq "$runs"); do
-    line=$("$build/startup_benchmark" --desktop "$desktop" "$build/noughtcross")
+    line=$("$build/startup_benchmark" "$@" "$build/noughtcross")
     echo "run $run: $line"
     echo "$line" >>"$work/results"
   done
-  echo "on $desktop:"
   report
+}
+
+if [[ -n $desktop ]]; then
+  echo "on $desktop:"
+  measure --desktop "$desktop"
   echo "  the desktop's CPU, 10 s alone:            $(median desktop_alone_idle_cpu_percent) %" \
     "of one core"
   echo "  the desktop's CPU, 10 s the program idles: $(median desktop_idle_cpu_percent) %"
   exit 0
 fi
 
-# Xvfb picks a free display number and writes it to fd 3 once it listens.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" \
-  >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
-
-for run in $(seq "$runs"); do
-  line=$("$build/startup_benchmark" "$build/noughtcross")
-  echo "run $run: $line"
-  echo "$line" >>"$work/results"
-done
-
-report
+start_xvfb 1920x1080
+echo "at 96 dpi on 1920x1080:"
+measure
+stop_xvfb
+start_xvfb 3840x2160
+echo "at 192 dpi (Xft.dpi) on 3840x2160:"
+measure --dpi 192
+stop_xvfb
+"$build/scale_benchmark"
+start_xvfb 1920x1080
 
 if ! command -v pulseaudio >/dev/null || ! command -v parec >/dev/null; then
   echo "click-to-sound: skipped, pulseaudio and parec are not installed"

@@ -79,6 +79,7 @@ void WriteMonitorsConfiguration(const std::string& home) {
 std::vector<std::string> Command(DesktopKind kind, const std::string& folder) {
   switch (kind) {
     case DesktopKind::kGnomeX11:
+    case DesktopKind::kGnomeX11At200Percent:
       return {"mutter", "--x11", "--replace"};
     case DesktopKind::kKdeX11:
       return {"kwin_x11", "--replace"};
@@ -163,7 +164,11 @@ MonitorArea DesktopSession::ReadPrimaryMonitor() const {
 
 void DesktopSession::Start(DesktopKind kind) {
   const bool wayland = kind == DesktopKind::kGnomeWayland || kind == DesktopKind::kKdeWayland;
-  if (!wayland) {
+  if (kind == DesktopKind::kGnomeX11At200Percent) {
+    xvfb_ = std::make_unique<XvfbServer>(24, 3840, 2160);
+    if (xvfb_->Name().empty()) return;
+    XClient(xvfb_->Name()).SetResources("Xft.dpi:\t192\n");
+  } else if (!wayland) {
     xvfb_ = std::make_unique<XvfbServer>();
     if (xvfb_->Name().empty()) return;
   }

@@ -13,7 +13,9 @@
 
 #include "e2e/x_session.h"
 
-enum class DesktopKind { kGnomeX11, kGnomeWayland, kKdeX11, kKdeWayland };
+// kGnomeX11At200Percent: GNOME on X11 on a 3840x2160 screen set to 200 %,
+// which its settings daemon publishes as Xft.dpi 192.
+enum class DesktopKind { kGnomeX11, kGnomeWayland, kKdeX11, kKdeWayland, kGnomeX11At200Percent };
 
 // A monitor's place on the X screen.
 struct MonitorArea {

@@ -24,6 +24,7 @@ using GnomeX11 = Desktop<DesktopKind::kGnomeX11>;
 using GnomeWayland = Desktop<DesktopKind::kGnomeWayland>;
 using KdeX11 = Desktop<DesktopKind::kKdeX11>;
 using KdeWayland = Desktop<DesktopKind::kKdeWayland>;
+using GnomeX11At200Percent = Desktop<DesktopKind::kGnomeX11At200Percent>;
 
 struct DesktopNames {
   template <typename D>
@@ -37,6 +38,8 @@ struct DesktopNames {
         return "KdeX11";
       case DesktopKind::kKdeWayland:
         return "KdeWayland";
+      case DesktopKind::kGnomeX11At200Percent:
+        return "GnomeX11At200Percent";
     }
     return "";
   }
@@ -235,6 +238,45 @@ TYPED_TEST(DesktopTest, TheDesktopsCloseRequestAndEscapeEndTheGameWithinASecond)
     way.end();
     EXPECT_EQ(this->game_->WaitForExit(Milliseconds(1000)), 0);
   }
+}
+
+// The desktop's scale reaches the game as Xft.dpi: the window opens at twice
+// the size with the same fixed-size frame, the first screen in whole 2x2
+// blocks of the game's own drawing, and it plays and ends as at 100 %.
+class ScaledDesktopTest : public DesktopTest<GnomeX11At200Percent> {};
+
+TEST_F(ScaledDesktopTest, WindowIsTwiceTheSizeSharpAndPlays) {
+  scaledWidth_ = 1284;
+  scaledHeight_ = 964;
+  ASSERT_NO_FATAL_FAILURE(Start());
+  int width = 0, height = 0;
+  x_->ClientSize(window_, width, height);
+  EXPECT_EQ(width, 1284);
+  EXPECT_EQ(height, 964);
+  const auto size = x_->Property(window_, "WM_NORMAL_HINTS", 9);
+  ASSERT_EQ(size.size(), 9u);
+  EXPECT_EQ((std::vector<unsigned long>(size.begin() + 5, size.end())),
+            (std::vector<unsigned long>{1284, 964, 1284, 964}));
+
+  const ScreenDifference difference = DifferenceFromFirstScreen(lastShot_);
+  EXPECT_EQ(difference.count, 0) << "pixels differ, the first at (" << difference.firstX << ", "
+                                 << difference.firstY << ")";
+  const Screenshot whole = x_->Capture(window_, 1284, 964);
+  ASSERT_EQ(whole.pixels.size(), 1284u * 964u);
+  int split = 0;
+  for (int y = 0; y < 964; y += 2) {
+    for (int x = 0; x < 1284; x += 2) {
+      const Colour colour = whole.At(x, y);
+      split += whole.At(x + 1, y) != colour || whole.At(x, y + 1) != colour ||
+               whole.At(x + 1, y + 1) != colour;
+    }
+  }
+  EXPECT_EQ(split, 0) << "screen pixels not shown as 2x2 blocks";
+
+  QuickClick(228, 267);
+  EXPECT_TRUE(WaitForScreen(XInCentreCell)) << "a quick click left cell 5 empty";
+  x_->TapKey(XK_Escape);
+  EXPECT_EQ(game_->WaitForExit(Milliseconds(1000)), 0);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The same first screen on displays of every depth the X server offers: 8-bit
 // colormapped, 15 and 16-bit, and 30-bit deep colour (24 bits is every other
-// test's display).
+// test's display), at 100 % and 200 %.
 #include <X11/keysym.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "e2e/game_window_test.h"
 
@@ -32,42 +33,56 @@ constexpr Sample kSamples[] = {
     {"inner border", 2, 2, 0},
 };
 
-bool LayoutShown(const Screenshot& shot) {
+// At 200 % each screen pixel is a 2x2 block: its sample is read at the block's
+// top-left pixel, and the block's other pixels must match it.
+bool LayoutShown(const Screenshot& shot, int scale) {
   for (const Sample& sample : kSamples) {
-    if (!Near(shot.At(sample.x, sample.y), kPalette[sample.colour])) return false;
+    const int x = sample.x * scale, y = sample.y * scale;
+    const Colour shown = shot.At(x, y);
+    if (!Near(shown, kPalette[sample.colour])) return false;
+    if (scale == 2 && (shot.At(x + 1, y) != shown || shot.At(x, y + 1) != shown ||
+                       shot.At(x + 1, y + 1) != shown)) {
+      return false;
+    }
   }
   return true;
 }
 
 class DisplayDepthTest : public ::testing::TestWithParam<int> {};
 
+// Also at 200 %, where the picture is enlarged on the way to the display.
 TEST_P(DisplayDepthTest, FirstScreenShowsInTheGamePaletteAndEscapeEnds) {
   XvfbServer server(GetParam());
   ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start at depth " << GetParam();
   XClient x(server.Name());
   ASSERT_TRUE(x.Connected());
-  ProgramProcess game(NOUGHTCROSS_PATH, {{"DISPLAY", server.Name()}, {"SDL_AUDIODRIVER", "dummy"}});
-  const Window window = x.WaitForWindow("Noughtcross", game.Pid(), kStartTimeout);
-  ASSERT_NE(window, None) << "no window; stderr: " << game.StandardError();
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "at " << scale * 100 << " %");
+    x.SetResources("Xft.dpi:\t" + std::to_string(96 * scale) + "\n");
+    ProgramProcess game(NOUGHTCROSS_PATH,
+                        {{"DISPLAY", server.Name()}, {"SDL_AUDIODRIVER", "dummy"}});
+    const Window window = x.WaitForWindow("Noughtcross", game.Pid(), kStartTimeout);
+    ASSERT_NE(window, None) << "no window; stderr: " << game.StandardError();
 
-  Screenshot shot;
-  const bool shown = WaitUntil(
-      [&] {
-        shot = x.Capture(window, kClientWidth, kClientHeight);
-        return !shot.pixels.empty() && LayoutShown(shot);
-      },
-      kStartTimeout);
-  EXPECT_TRUE(shown) << "stderr: " << game.StandardError();
-  for (const Sample& sample : kSamples) {
-    if (shot.pixels.empty()) break;
-    EXPECT_TRUE(Near(shot.At(sample.x, sample.y), kPalette[sample.colour]))
-        << sample.what << ": " << shot.At(sample.x, sample.y) << " instead of "
-        << kPalette[sample.colour];
+    Screenshot shot;
+    const bool shown = WaitUntil(
+        [&] {
+          shot = x.Capture(window, kClientWidth * scale, kClientHeight * scale);
+          return !shot.pixels.empty() && LayoutShown(shot, scale);
+        },
+        kStartTimeout);
+    EXPECT_TRUE(shown) << "stderr: " << game.StandardError();
+    for (const Sample& sample : kSamples) {
+      if (shot.pixels.empty()) break;
+      const Colour colour = shot.At(sample.x * scale, sample.y * scale);
+      EXPECT_TRUE(Near(colour, kPalette[sample.colour]))
+          << sample.what << ": " << colour << " instead of " << kPalette[sample.colour];
+    }
+
+    x.TapKey(XK_Escape);
+    EXPECT_EQ(game.WaitForExit(kReactionTimeout), 0);
+    EXPECT_EQ(game.StandardError(), "");
   }
-
-  x.TapKey(XK_Escape);
-  EXPECT_EQ(game.WaitForExit(kReactionTimeout), 0);
-  EXPECT_EQ(game.StandardError(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, DisplayDepthTest, ::testing::Values(8, 15, 16, 30),

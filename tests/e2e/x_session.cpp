@@ -79,7 +79,7 @@ bool WaitUntil(const std::function<bool()>& condition, Milliseconds timeout,
   }
 }
 
-XvfbServer::XvfbServer(int depth) {
+XvfbServer::XvfbServer(int depth, int width, int height) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return;
   pid_ = fork();
@@ -91,7 +91,8 @@ XvfbServer::XvfbServer(int depth) {
     dup2(devNull, STDOUT_FILENO);
     dup2(devNull, STDERR_FILENO);
     const std::string fd = std::to_string(pipeFds[1]);
-    const std::string screen = "1920x1080x" + std::to_string(depth);
+    const std::string screen =
+        std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
            "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
@@ -251,6 +252,18 @@ XClient::Frame XClient::FrameExtents(Window window) {
   if (values.size() != 4) return {};
   return {static_cast<long>(values[0]), static_cast<long>(values[1]), static_cast<long>(values[2]),
           static_cast<long>(values[3])};
+}
+
+void XClient::SetResources(const std::optional<std::string>& text) {
+  const Atom property = XInternAtom(display_, "RESOURCE_MANAGER", False);
+  if (text) {
+    XChangeProperty(display_, DefaultRootWindow(display_), property, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text->data()),
+                    static_cast<int>(text->size()));
+  } else {
+    XDeleteProperty(display_, DefaultRootWindow(display_), property);
+  }
+  XSync(display_, False);
 }
 
 bool XClient::WindowManagerRunning() {

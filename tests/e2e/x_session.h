@@ -21,11 +21,11 @@ using Milliseconds = std::chrono::milliseconds;
 bool WaitUntil(const std::function<bool()>& condition, Milliseconds timeout,
                Milliseconds interval = Milliseconds(10));
 
-// An Xvfb of 1920x1080 at 24 bits (or `depth`) on a display number that Xvfb
-// picks itself.
+// An Xvfb of 1920x1080 (or `width` x `height`) at 24 bits (or `depth`) on a
+// display number that Xvfb picks itself.
 class XvfbServer {
  public:
-  explicit XvfbServer(int depth = 24);
+  explicit XvfbServer(int depth = 24, int width = 1920, int height = 1080);
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
@@ -125,6 +125,9 @@ class XClient {
   Frame FrameExtents(Window window);
   // A window manager has announced itself on the root window.
   bool WindowManagerRunning();
+  // The root window's RESOURCE_MANAGER property, as `xrdb` writes it (where a
+  // desktop publishes Xft.dpi); none at all for no text.
+  void SetResources(const std::optional<std::string>& text);
   // The 32-bit values of a property of `window` (of any type); empty when
   // it has none.
   std::vector<unsigned long> Property(Window window, const char* name, long count);

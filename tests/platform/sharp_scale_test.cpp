@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -73,6 +74,41 @@ TEST(SharpScaleTest, FractionalScalesBlurAnEdgeOverOnePixelAtMost) {
         EXPECT_EQ(last - first + 1, mixed + white) << "one unbroken line";
         if (scale.pureWhite) {
           EXPECT_GE(white, 1);
+        }
+      }
+    }
+  }
+}
+
+// Palette indices take the same blocks as colours; where colours would mix
+// two source pixels, the index is one of those two, the one that weighs more.
+TEST(SharpScaleTest, IndicesFollowTheColoursBlocks) {
+  constexpr int kWidth = 7, kHeight = 5;
+  std::vector<uint8_t> indices;
+  std::vector<uint32_t> colours;
+  for (int i = 0; i < kWidth * kHeight; ++i) {
+    indices.push_back(static_cast<uint8_t>(i));
+    colours.push_back(i % 2 == 0 ? kBlack : kWhite);
+  }
+  for (const int targetWidth : {14, 10, 21}) {
+    SCOPED_TRACE(targetWidth);
+    const int targetHeight = targetWidth * kHeight / kWidth;
+    std::vector<uint8_t> scaled(static_cast<size_t>(targetWidth) * targetHeight);
+    ScaleSharp(indices.data(), kWidth, kHeight, scaled.data(), targetWidth, targetHeight);
+    const auto mixed = Scale(colours, kWidth, kHeight, targetWidth, targetHeight);
+    for (int y = 0; y < targetHeight; ++y) {
+      for (int x = 0; x < targetWidth; ++x) {
+        const size_t at = static_cast<size_t>(y) * targetWidth + x;
+        const int index = scaled[at], sourceX = index % kWidth, sourceY = index / kWidth;
+        EXPECT_LE(std::abs(sourceX - x * kWidth / targetWidth), 1) << x << ", " << y;
+        EXPECT_LE(std::abs(sourceY - y * kHeight / targetHeight), 1) << x << ", " << y;
+        const uint32_t colour = mixed[at];
+        if (colour == kBlack || colour == kWhite) {
+          EXPECT_EQ(colours[static_cast<size_t>(index)], colour) << x << ", " << y;
+        } else if (colour & 0x80) {
+          EXPECT_EQ(colours[static_cast<size_t>(index)], kWhite) << x << ", " << y;
+        } else {
+          EXPECT_EQ(colours[static_cast<size_t>(index)], kBlack) << x << ", " << y;
         }
       }
     }

@@ -43,20 +43,44 @@ uint32_t Mix(uint32_t a, uint32_t b, int weight) {
   return redBlue | green;
 }
 
-}  // namespace
+uint8_t Mix(uint8_t a, uint8_t b, int weight) {
+  return weight < 128 ? a : b;
+}
 
-void ScaleSharp(const uint32_t* source, int sourceWidth, int sourceHeight, uint32_t* target,
-                int targetWidth, int targetHeight) {
+// A whole-number scale: each source row widened into blocks once, then
+// copied for the block's other rows.
+template <typename Pixel>
+void ScaleWhole(const Pixel* source, int sourceWidth, int sourceHeight, Pixel* target, int scale) {
+  const size_t targetWidth = static_cast<size_t>(sourceWidth) * static_cast<size_t>(scale);
+  for (int y = 0; y < sourceHeight; ++y) {
+    const Pixel* row = source + static_cast<size_t>(y) * static_cast<size_t>(sourceWidth);
+    Pixel* out = target + static_cast<size_t>(y) * static_cast<size_t>(scale) * targetWidth;
+    for (int x = 0; x < sourceWidth; ++x) {
+      std::fill_n(out + static_cast<size_t>(x) * static_cast<size_t>(scale), scale, row[x]);
+    }
+    for (int copy = 1; copy < scale; ++copy) {
+      std::copy(out, out + targetWidth, out + static_cast<size_t>(copy) * targetWidth);
+    }
+  }
+}
+
+template <typename Pixel>
+void Scale(const Pixel* source, int sourceWidth, int sourceHeight, Pixel* target, int targetWidth,
+           int targetHeight) {
+  if (targetWidth % sourceWidth == 0 && targetHeight == targetWidth / sourceWidth * sourceHeight) {
+    ScaleWhole(source, sourceWidth, sourceHeight, target, targetWidth / sourceWidth);
+    return;
+  }
   // The next whole multiple of the larger of the two scales (equal but for rounding).
   const int multiple = std::max((targetWidth + sourceWidth - 1) / sourceWidth,
                                 (targetHeight + sourceHeight - 1) / sourceHeight);
   const std::vector<Tap> across = Taps(sourceWidth, targetWidth, multiple);
   const std::vector<Tap> down = Taps(sourceHeight, targetHeight, multiple);
   // Every source row widened once, then the target rows mixed from them.
-  std::vector<uint32_t> wide(static_cast<size_t>(targetWidth) * sourceHeight);
+  std::vector<Pixel> wide(static_cast<size_t>(targetWidth) * sourceHeight);
   for (int y = 0; y < sourceHeight; ++y) {
-    const uint32_t* row = source + static_cast<size_t>(y) * sourceWidth;
-    uint32_t* out = &wide[static_cast<size_t>(y) * targetWidth];
+    const Pixel* row = source + static_cast<size_t>(y) * sourceWidth;
+    Pixel* out = &wide[static_cast<size_t>(y) * targetWidth];
     for (int x = 0; x < targetWidth; ++x) {
       const Tap& tap = across[static_cast<size_t>(x)];
       out[x] = Mix(row[tap.first], row[std::min(tap.first + 1, sourceWidth - 1)], tap.weight);
@@ -64,14 +88,26 @@ void ScaleSharp(const uint32_t* source, int sourceWidth, int sourceHeight, uint3
   }
   for (int y = 0; y < targetHeight; ++y) {
     const Tap& tap = down[static_cast<size_t>(y)];
-    const uint32_t* upper = &wide[static_cast<size_t>(tap.first) * targetWidth];
-    const uint32_t* lower =
+    const Pixel* upper = &wide[static_cast<size_t>(tap.first) * targetWidth];
+    const Pixel* lower =
         &wide[static_cast<size_t>(std::min(tap.first + 1, sourceHeight - 1)) * targetWidth];
-    uint32_t* out = target + static_cast<size_t>(y) * targetWidth;
+    Pixel* out = target + static_cast<size_t>(y) * targetWidth;
     if (tap.weight == 0) {
       std::copy(upper, upper + targetWidth, out);
     } else {
       for (int x = 0; x < targetWidth; ++x) out[x] = Mix(upper[x], lower[x], tap.weight);
     }
   }
+}
+
+}  // namespace
+
+void ScaleSharp(const uint32_t* source, int sourceWidth, int sourceHeight, uint32_t* target,
+                int targetWidth, int targetHeight) {
+  Scale(source, sourceWidth, sourceHeight, target, targetWidth, targetHeight);
+}
+
+void ScaleSharp(const uint8_t* source, int sourceWidth, int sourceHeight, uint8_t* target,
+                int targetWidth, int targetHeight) {
+  Scale(source, sourceWidth, sourceHeight, target, targetWidth, targetHeight);
 }

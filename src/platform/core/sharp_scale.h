@@ -11,3 +11,8 @@
 // least as large as the source in both directions.
 void ScaleSharp(const uint32_t* source, int sourceWidth, int sourceHeight, uint32_t* target,
                 int targetWidth, int targetHeight);
+// The same for palette indices, which cannot be mixed: a target pixel that
+// would mix two takes the one that weighs more. At a whole-number scale the
+// blocks are the same.
+void ScaleSharp(const uint8_t* source, int sourceWidth, int sourceHeight, uint8_t* target,
+                int targetWidth, int targetHeight);

@@ -29,6 +29,8 @@
 
 #include <functional>
 
+#include "platform/core/display_scale.h"
+
 // The event types the backend pushes to the main thread, registered once by
 // RegisterBackendEvents before the game thread starts.
 struct BackendEventTypes {
@@ -53,6 +55,12 @@ void HandleRequestEvent(const SDL_Event& event);
 // CloseWindow.
 SDL_Window* GameWindow();
 void CloseWindow();
+// Main thread: the client area's size, the screen enlarged for the desktop's
+// scale; the screen's own size before OpenScreen.
+PixelSize ClientSize();
+// Main thread: gives the window the size for the desktop's scale now, after
+// the desktop changed it.
+void FollowDesktopDpi();
 
 // Main thread: presentation of the shared screen buffer. SDL's window surface
 // serves most displays; PreparePresenter picks the way to show the screen on

@@ -29,9 +29,12 @@ constexpr ExtendedKeyCode kExtendedKeys[] = {
     {SDLK_INSERT, kInsertCode}, {SDLK_DELETE, kDeleteCode},
 };
 
+// A point of the client area, enlarged for the desktop's scale.
 void MovePointer(int x, int y) {
-  SetPointerPosition(x, y);
-  SetPointerInside(x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight);
+  const PixelPoint pixel = ClientToScreenPixel(x, y, ClientSize());
+  SetPointerPosition(pixel.x, pixel.y);
+  SetPointerInside(pixel.x >= 0 && pixel.x < kScreenWidth && pixel.y >= 0 &&
+                   pixel.y < kScreenHeight);
 }
 
 // X11 numbers the buttons 1 left, 2 middle, 3 right, 4 to 7 the wheel and 8
@@ -76,6 +79,10 @@ void ReadRealButtons() {
 // that repeats the state it last knew, which a release made elsewhere leaves
 // stale.
 void HandleX11Event(const XEvent& event) {
+  if (MayChangeDesktopDpi(event.xany.display, event)) {
+    FollowDesktopDpi();
+    return;
+  }
   switch (event.type) {
     case ButtonPress:
     case ButtonRelease:

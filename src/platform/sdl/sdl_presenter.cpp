@@ -1,36 +1,30 @@
-// Shows the shared screen buffer in the window when it has changed or the
-// window was exposed, as often as platform/core/present_throttle.h allows.
-// SDL's window surface serves the usual displays; where it knows no pixel
-// format for the display (8-bit colormapped, 30-bit deep colour) the screen
-// goes to the window through an X image of the window's own visual.
+// Shows the shared screen buffer in the window, enlarged for the desktop's
+// scale, when it has changed or the window was exposed, as often as
+// platform/core/present_throttle.h allows. SDL's window surface serves the
+// usual displays; where it knows no pixel format for the display (8-bit
+// colormapped, 30-bit deep colour) the screen goes to the window through an X
+// image of the window's own visual.
 #include <X11/Xutil.h>
 
-#include <atomic>
 #include <bit>
 #include <cstdlib>
-#include <vector>
 
 #include "platform/core/backend_hooks.h"
+#include "platform/core/present_handshake.h"
 #include "platform/core/present_throttle.h"
-#include "platform/core/screen_buffer.h"
+#include "platform/core/screen_picture.h"
 #include "platform/screen_services.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_x11.h"
 
 namespace {
 
-// THREADING: `dirty` and `wakePending` are set by the game thread and cleared
-// by the main thread; everything else belongs to the main thread.
+// THREADING: main thread only.
 struct PresenterState {
-  std::atomic<bool> dirty{false};
-  std::atomic<bool> wakePending{false};
   bool wanted = false;
   bool exposed = false;
   int64_t lastPresent = 0;  // BackendMicroseconds
-  bool paletteSet = false;
-  std::vector<uint8_t> pixels = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
-  Palette palette{};
-  SDL_Surface* indexed = nullptr;
+  ScreenPicture picture;
 };
 PresenterState presenter;
 
@@ -39,6 +33,8 @@ PresenterState presenter;
 // THREADING: main thread only.
 struct X11ImageTarget {
   X11Window x11;
+  Visual* visual = nullptr;
+  int depth = 0;
   Colormap colormap = 0;
   GC gc = nullptr;
   XImage* image = nullptr;
@@ -47,6 +43,33 @@ struct X11ImageTarget {
   Rgb colours[256] = {};
 };
 X11ImageTarget x11Target;
+
+// An image of the client area's size, in place of the one there was.
+bool MakeX11Image(PixelSize size) {
+  X11ImageTarget& target = x11Target;
+  if (target.image != nullptr) XDestroyImage(target.image);
+  target.image = nullptr;
+  XImage* image = XCreateImage(
+      target.x11.display, target.visual, static_cast<unsigned>(target.depth), ZPixmap, 0, nullptr,
+      static_cast<unsigned>(size.width), static_cast<unsigned>(size.height), 32, 0);
+  if (image == nullptr ||
+      (image->bits_per_pixel != 8 && image->bits_per_pixel != 16 && image->bits_per_pixel != 32)) {
+    SDL_SetError("no way to show pixels of depth %d", target.depth);
+    if (image != nullptr) XDestroyImage(image);
+    return false;
+  }
+  // Written in this machine's byte order; Xlib swaps for the server if needed.
+  image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  image->data = static_cast<char*>(
+      std::malloc(static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(size.height)));
+  if (image->data == nullptr) {
+    XDestroyImage(image);
+    SDL_OutOfMemory();
+    return false;
+  }
+  target.image = image;
+  return true;
+}
 
 bool PrepareX11Image(SDL_Window* window) {
   X11ImageTarget& target = x11Target;
@@ -57,24 +80,9 @@ bool PrepareX11Image(SDL_Window* window) {
     SDL_SetError("the display's pixel format is unknown");
     return false;
   }
-  XImage* image = XCreateImage(display, attributes.visual, attributes.depth, ZPixmap, 0, nullptr,
-                               kScreenWidth, kScreenHeight, 32, 0);
-  if (image == nullptr ||
-      (image->bits_per_pixel != 8 && image->bits_per_pixel != 16 && image->bits_per_pixel != 32)) {
-    SDL_SetError("no way to show pixels of depth %d", attributes.depth);
-    if (image != nullptr) XDestroyImage(image);
-    return false;
-  }
-  // Written in this machine's byte order; Xlib swaps for the server if needed.
-  image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-  image->data =
-      static_cast<char*>(std::malloc(static_cast<size_t>(image->bytes_per_line) * kScreenHeight));
-  if (image->data == nullptr) {
-    XDestroyImage(image);
-    SDL_OutOfMemory();
-    return false;
-  }
-  target.image = image;
+  target.visual = attributes.visual;
+  target.depth = attributes.depth;
+  if (!MakeX11Image(ClientSize())) return false;
   target.gc = XCreateGC(display, target.x11.window, 0, nullptr);
   // On a colormapped display the default colormap is the one installed even
   // when no window manager installs the window's own.
@@ -91,7 +99,7 @@ bool PrepareX11Image(SDL_Window* window) {
 void AllocateColours(const Palette& palette) {
   X11ImageTarget& target = x11Target;
   bool used[256] = {};
-  for (const uint8_t index : presenter.pixels) used[index] = true;
+  for (const uint8_t index : presenter.picture.indices) used[index] = true;
   for (int i = 0; i < 256; ++i) {
     if (!used[i] || (target.allocated[i] && target.colours[i] == palette[i])) continue;
     XColor colour{};
@@ -111,73 +119,71 @@ void AllocateColours(const Palette& palette) {
 }
 
 template <typename Pixel>
-void FillImage(XImage* image) {
-  for (int y = 0; y < kScreenHeight; ++y) {
+void FillImage(XImage* image, const uint8_t* indices, PixelSize size) {
+  for (int y = 0; y < size.height; ++y) {
     auto* row =
         reinterpret_cast<Pixel*>(image->data + static_cast<size_t>(y) * image->bytes_per_line);
-    const uint8_t* indices = presenter.pixels.data() + static_cast<size_t>(y) * kScreenWidth;
-    for (int x = 0; x < kScreenWidth; ++x)
-      row[x] = static_cast<Pixel>(x11Target.pixels[indices[x]]);
+    const uint8_t* rowIndices = indices + static_cast<size_t>(y) * static_cast<size_t>(size.width);
+    for (int x = 0; x < size.width; ++x)
+      row[x] = static_cast<Pixel>(x11Target.pixels[rowIndices[x]]);
   }
 }
 
-void PresentThroughX11Image(const Palette& palette) {
+// The display holds palette cells (or pixel values made for the palette's
+// colours), so the picture is enlarged as palette indices.
+void PresentThroughX11Image(PixelSize size) {
   X11ImageTarget& target = x11Target;
-  AllocateColours(palette);
+  if ((target.image->width != size.width || target.image->height != size.height) &&
+      !MakeX11Image(size)) {
+    EndAtOnce("no memory for the window's picture");
+  }
+  AllocateColours(presenter.picture.palette);
+  const uint8_t* indices = PictureIndices(presenter.picture, size);
   switch (target.image->bits_per_pixel) {
     case 8:
-      FillImage<uint8_t>(target.image);
+      FillImage<uint8_t>(target.image, indices, size);
       break;
     case 16:
-      FillImage<uint16_t>(target.image);
+      FillImage<uint16_t>(target.image, indices, size);
       break;
     default:
-      FillImage<uint32_t>(target.image);
+      FillImage<uint32_t>(target.image, indices, size);
       break;
   }
   XPutImage(target.x11.display, target.x11.window, target.gc, target.image, 0, 0, 0, 0,
-            kScreenWidth, kScreenHeight);
+            static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
   XFlush(target.x11.display);
 }
 
-// An 8-bit view of `presenter.pixels` that SDL converts to the window's format.
-SDL_Surface* IndexedSurface() {
-  if (presenter.indexed == nullptr) {
-    presenter.indexed =
-        SDL_CreateRGBSurfaceWithFormatFrom(presenter.pixels.data(), kScreenWidth, kScreenHeight, 8,
-                                           kScreenWidth, SDL_PIXELFORMAT_INDEX8);
+// The picture in colours: drawn straight into a window surface of the same
+// pixels, which saves keeping a copy of the enlarged picture; else converted
+// by SDL.
+void PresentThroughWindowSurface(SDL_Window* window, PixelSize size) {
+  SDL_Surface* target = SDL_GetWindowSurface(window);
+  if (target == nullptr) return;
+  if (target->format->format == SDL_PIXELFORMAT_RGB888 && target->w == size.width &&
+      target->h == size.height && target->pitch == size.width * 4) {
+    DrawPictureColours(presenter.picture, size, static_cast<uint32_t*>(target->pixels));
+  } else {
+    // SDL only reads the pixels it is given.
+    auto* colours = const_cast<uint32_t*>(PictureColours(presenter.picture, size));
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        colours, size.width, size.height, 32, size.width * 4, SDL_PIXELFORMAT_RGB888);
+    if (source == nullptr) return;
+    SDL_BlitSurface(source, nullptr, target, nullptr);
+    SDL_FreeSurface(source);
   }
-  return presenter.indexed;
-}
-
-void SetSurfacePalette(SDL_Surface* surface, const Palette& palette) {
-  SDL_Color colours[256];
-  for (int i = 0; i < 256; ++i) {
-    colours[i] = {palette[i].red, palette[i].green, palette[i].blue, SDL_ALPHA_OPAQUE};
-  }
-  SDL_SetPaletteColors(surface->format->palette, colours, 0, 256);
+  SDL_UpdateWindowSurface(window);
 }
 
 void Present() {
   SDL_Window* window = GameWindow();
-  SDL_Surface* indexed = IndexedSurface();
-  if (window == nullptr || indexed == nullptr) return;
-  Palette palette;
-  CopyScreen(presenter.pixels.data(), palette);
+  if (window == nullptr) return;
   if (x11Target.image != nullptr) {
-    PresentThroughX11Image(palette);
-    return;
+    PresentThroughX11Image(ClientSize());
+  } else {
+    PresentThroughWindowSurface(window, ClientSize());
   }
-  // A new palette makes SDL rebuild its colour map, so only set a changed one.
-  if (!presenter.paletteSet || palette != presenter.palette) {
-    presenter.palette = palette;
-    presenter.paletteSet = true;
-    SetSurfacePalette(indexed, palette);
-  }
-  SDL_Surface* target = SDL_GetWindowSurface(window);
-  if (target == nullptr) return;
-  SDL_BlitSurface(indexed, nullptr, target, nullptr);
-  SDL_UpdateWindowSurface(window);
 }
 
 }  // namespace
@@ -194,13 +200,11 @@ bool PreparePresenter(SDL_Window* window) {
 }
 
 void BackendScreenChanged() {
-  presenter.dirty.store(true);
-  if (presenter.wakePending.exchange(true)) return;
-  if (!PushBackendEvent(backendEvents.wake)) presenter.wakePending.store(false);
+  if (MarkScreenChanged() && !PushBackendEvent(backendEvents.wake)) WakeEnded();
 }
 
 void HandleWakeEvent() {
-  presenter.wakePending.store(false);
+  WakeEnded();
   presenter.wanted = true;
 }
 
@@ -216,17 +220,15 @@ int PresentDelay() {
 void PresentIfDue() {
   if (PresentDelay() != 0) return;
   presenter.wanted = false;
-  // Cleared before the copy: a change made during it sets the flag again.
-  const bool changed = presenter.dirty.exchange(false);
+  const bool changed = TakeScreenChanged();
   if (!changed && !presenter.exposed) return;
   presenter.exposed = false;
+  if (changed) TakeScreen(presenter.picture);
   Present();
   presenter.lastPresent = BackendMicroseconds();
 }
 
 void ReleasePresenter() {
-  if (presenter.indexed != nullptr) SDL_FreeSurface(presenter.indexed);
-  presenter.indexed = nullptr;
   if (x11Target.image != nullptr) XDestroyImage(x11Target.image);
   if (x11Target.gc != nullptr) XFreeGC(x11Target.x11.display, x11Target.gc);
   x11Target = {};

@@ -17,14 +17,19 @@
 
 namespace {
 
+// Room for a window manager's frame around the client area: its sides and
+// bottom edge, and a title bar of a desktop scaled up to 200 %.
+constexpr PixelSize kFrameRoom{32, 96};
+
 // THREADING: `title` and `opened` belong to the game thread; `window`,
-// `cursor` and `origin` to the main thread, which reads `title` only while the
-// game thread waits for it in RunOnMainThread.
+// `cursor`, `client` and `origin` to the main thread, which reads `title` only
+// while the game thread waits for it in RunOnMainThread.
 struct WindowState {
   std::string title;
   bool opened = false;
   SDL_Window* window = nullptr;
   SDL_Cursor* cursor = nullptr;
+  PixelSize client{kScreenWidth, kScreenHeight};
   // The top-left corner of the display the window opened on, SDL's first: the
   // primary monitor. Window positions are the game's relative to it, as the
   // desktop size is that monitor's, so that the corners it works out are that
@@ -32,6 +37,22 @@ struct WindowState {
   SDL_Point origin{0, 0};
 };
 WindowState gameWindow;
+
+// The client area for the desktop's scale, as large as the primary display
+// has room for with a frame.
+PixelSize ClientSizeForDesktop(Display* display) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {kScreenWidth, kScreenHeight};
+  const PixelSize room{usable.w - kFrameRoom.width, usable.h - kFrameRoom.height};
+  return ScaledScreenSize(DpiThatFits(DesktopDpi(display), room));
+}
+
+// The window's size hints change with its size: SDL fixes both the smallest
+// and the largest size of a window that is not resizable.
+void SizeWindow(SDL_Window* window, PixelSize size) {
+  gameWindow.client = size;
+  SDL_SetWindowSize(window, size.width, size.height);
+}
 
 // A fixed size alone leaves some window managers showing a maximise button
 // that does nothing; the Motif hints ask for a frame with a title, a window
@@ -92,11 +113,17 @@ bool CreateGameWindow() {
   gameWindow.window = window;
   SDL_Rect bounds;
   if (SDL_GetDisplayBounds(0, &bounds) == 0) gameWindow.origin = {bounds.x, bounds.y};
+  const X11Window x11 = X11Handles(window);
+  if (x11.display != nullptr) {
+    WatchDesktopDpi(x11.display);
+    SizeWindow(window, ClientSizeForDesktop(x11.display));
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
   if (!PreparePresenter(window)) return false;
   SetGameWindowIcon(window);
-  // The X events themselves tell of buttons and of the window's destruction.
+  // The X events themselves tell of buttons, of the window's destruction and
+  // of the desktop's scale.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  const X11Window x11 = X11Handles(window);
   if (x11.display != nullptr) AskForFixedFrame(x11);
   SDL_ShowWindow(window);
   // The default cursor inherits the root window's, which on a bare X server
@@ -122,6 +149,19 @@ X11Window X11Handles(SDL_Window* window) {
 
 SDL_Window* GameWindow() {
   return gameWindow.window;
+}
+
+PixelSize ClientSize() {
+  return gameWindow.client;
+}
+
+void FollowDesktopDpi() {
+  const X11Window x11 = X11Handles(gameWindow.window);
+  if (x11.display == nullptr) return;
+  const PixelSize size = ClientSizeForDesktop(x11.display);
+  if (size == gameWindow.client) return;
+  SizeWindow(gameWindow.window, size);
+  HandleExposeEvent();
 }
 
 void CloseWindow() {

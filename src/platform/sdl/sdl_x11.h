@@ -1,5 +1,5 @@
 // What the SDL backend asks of X11 itself, beside SDL: the handles of the
-// game's window.
+// game's window, and the desktop's scale.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -14,3 +14,12 @@ struct X11Window {
 // Main thread: the window's X11 connection and id; both empty when the window
 // is not an X11 one.
 X11Window X11Handles(SDL_Window* window);
+
+// Main thread: the desktop's scale (sdl_desktop_dpi.cpp). WatchDesktopDpi
+// asks the server, once, for the events that tell of a change, and must come
+// before the first DesktopDpi.
+void WatchDesktopDpi(Display* display);
+// The dpi the desktop publishes, 96 when it publishes none.
+int DesktopDpi(Display* display);
+// True for an event after which DesktopDpi may give another value.
+bool MayChangeDesktopDpi(Display* display, const XEvent& event);

@@ -3,6 +3,7 @@
 // the window enlarges the screen itself, to the size it has at 100 % in the
 // desktop's own units, and turns pointer positions back into screen pixels.
 // Window positions and the desktop size stay in the display's pixels.
+#include "platform/core/display_scale.h"
 #include "platform/screen_services.h"
 #include "platform/win32/win32_backend.h"
 
@@ -10,14 +11,6 @@ namespace {
 
 // THREADING: main thread only.
 UINT windowDpi = USER_DEFAULT_SCREEN_DPI;
-
-// Rounded down, also for negative values (a held button reports positions
-// left of and above the window).
-int ToScreenPixels(int position, int screenSize, int clientSize) {
-  const int64_t scaled = int64_t{position} * screenSize;
-  return static_cast<int>(scaled >= 0 ? scaled / clientSize
-                                      : (scaled - clientSize + 1) / clientSize);
-}
 
 // Present from Windows 10 1607; older systems scale by the system's DPI alone.
 template <typename Call>
@@ -36,8 +29,8 @@ void SetWindowDpi(UINT dpi) {
 }
 
 SIZE ClientSizeAt(UINT dpi) {
-  return {MulDiv(kScreenWidth, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI),
-          MulDiv(kScreenHeight, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI)};
+  const PixelSize size = ScaledScreenSize(static_cast<int>(dpi));
+  return {size.width, size.height};
 }
 
 SIZE ClientSize() {
@@ -46,7 +39,8 @@ SIZE ClientSize() {
 
 POINT ClientToScreenPixel(int x, int y) {
   const SIZE client = ClientSize();
-  return {ToScreenPixels(x, kScreenWidth, client.cx), ToScreenPixels(y, kScreenHeight, client.cy)};
+  const PixelPoint pixel = ClientToScreenPixel(x, y, {client.cx, client.cy});
+  return {pixel.x, pixel.y};
 }
 
 UINT DpiOfWindow(HWND window) {

@@ -1,13 +1,10 @@
 // Shows the shared screen buffer in the window through a 32-bit DIB, enlarged
 // for the window's DPI, when it has changed or the window needs repainting,
 // as often as platform/core/present_throttle.h allows.
-#include <atomic>
-#include <vector>
-
 #include "platform/core/backend_hooks.h"
+#include "platform/core/present_handshake.h"
 #include "platform/core/present_throttle.h"
-#include "platform/core/screen_buffer.h"
-#include "platform/core/sharp_scale.h"
+#include "platform/core/screen_picture.h"
 #include "platform/screen_services.h"
 #include "platform/win32/win32_backend.h"
 
@@ -15,46 +12,13 @@ namespace {
 
 constexpr UINT_PTR kPresentTimer = 1;
 
-// THREADING: `dirty` and `wakePending` are set by the game thread and cleared
-// by the main thread; everything else belongs to the main thread.
+// THREADING: main thread only.
 struct PresenterState {
-  std::atomic<bool> dirty{true};
-  std::atomic<bool> wakePending{false};
   bool timerSet = false;
   int64_t lastPresent = 0;  // BackendMicroseconds
-  std::vector<uint8_t> copy = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
-  // The screen in colours, and enlarged to `enlargedSize` for a scaled display.
-  std::vector<uint32_t> screen = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
-  std::vector<uint32_t> enlarged;
-  SIZE enlargedSize{0, 0};
+  ScreenPicture picture;
 };
 PresenterState presenter;
-
-// Takes the screen in the colours of its palette, as 0x00RRGGBB: the DIB's
-// blue, green, red and unused bytes.
-void TakeScreen() {
-  Palette palette;
-  CopyScreen(presenter.copy.data(), palette);
-  uint32_t colours[256];
-  for (int i = 0; i < 256; ++i) {
-    colours[i] = uint32_t{palette[i].red} << 16 | uint32_t{palette[i].green} << 8 | palette[i].blue;
-  }
-  for (size_t i = 0; i < presenter.copy.size(); ++i) {
-    presenter.screen[i] = colours[presenter.copy[i]];
-  }
-}
-
-// The picture for a client area of `size`: at 100 % the screen itself.
-const uint32_t* PictureFor(SIZE size, bool changed) {
-  if (size.cx == kScreenWidth && size.cy == kScreenHeight) return presenter.screen.data();
-  if (changed || size.cx != presenter.enlargedSize.cx || size.cy != presenter.enlargedSize.cy) {
-    presenter.enlarged.resize(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy));
-    ScaleSharp(presenter.screen.data(), kScreenWidth, kScreenHeight, presenter.enlarged.data(),
-               size.cx, size.cy);
-    presenter.enlargedSize = size;
-  }
-  return presenter.enlarged.data();
-}
 
 void Invalidate() {
   if (HWND window = GameWindow()) InvalidateRect(window, nullptr, FALSE);
@@ -63,16 +27,13 @@ void Invalidate() {
 }  // namespace
 
 void BackendScreenChanged() {
-  presenter.dirty.store(true);
-  if (presenter.wakePending.exchange(true)) return;
+  if (!MarkScreenChanged()) return;
   const HWND messages = MessageWindow();
-  if (messages == nullptr || !PostMessageW(messages, kScreenChangedMessage, 0, 0)) {
-    presenter.wakePending.store(false);
-  }
+  if (messages == nullptr || !PostMessageW(messages, kScreenChangedMessage, 0, 0)) WakeEnded();
 }
 
 void HandleScreenChanged() {
-  presenter.wakePending.store(false);
+  WakeEnded();
   const HWND window = GameWindow();
   if (window == nullptr || presenter.timerSet) return;
   const int wait = PresentWaitMilliseconds(presenter.lastPresent);
@@ -91,11 +52,9 @@ void HandlePresentTimer() {
 }
 
 void PaintWindow(HWND window) {
-  // Cleared before the copy: a change made during it sets the flag again.
-  const bool changed = presenter.dirty.exchange(false);
-  if (changed) TakeScreen();
+  if (TakeScreenChanged()) TakeScreen(presenter.picture);
   const SIZE size = ClientSize();
-  const uint32_t* picture = PictureFor(size, changed);
+  const uint32_t* picture = PictureColours(presenter.picture, {size.cx, size.cy});
   PAINTSTRUCT paint;
   const HDC dc = BeginPaint(window, &paint);
   BITMAPINFO bitmap{};
