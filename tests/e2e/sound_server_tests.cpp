@@ -2,6 +2,8 @@
 // server that stops answering never holds the game's exit.
 #include <X11/keysym.h>
 
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "e2e/game_window_test.h"
@@ -18,18 +20,25 @@ constexpr Milliseconds kClickToSound{100};
 // A click is 45 ms long, every other cue over 150 ms.
 constexpr Milliseconds kLongestClick{100};
 
-class SoundServerTest : public GameWindowTest {
+class SoundServerTest : public GameWindowTest,
+                        public ::testing::WithParamInterface<SoundServerKind> {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(GameWindowTest::SetUp());
-    ASSERT_TRUE(server_.Running()) << "pulseaudio did not start";
-    ASSERT_TRUE(WaitUntil([&] { return monitor_.Recording(); }, kStartTimeout))
+    ASSERT_TRUE(server_.Running()) << SoundServerName(GetParam()) << " did not start";
+    ASSERT_NO_FATAL_FAILURE(Record());
+  }
+
+  // A new recording of the sink's monitor (one ends with its server).
+  void Record() {
+    monitor_ = std::make_unique<MonitorRecording>(server_);
+    ASSERT_TRUE(WaitUntil([&] { return monitor_->Recording(); }, kStartTimeout))
         << "parec records nothing";
   }
 
   // Waits until `count` sounds have been heard in all.
   bool WaitForSounds(size_t count) {
-    return WaitUntil([&] { return monitor_.Sounds().size() >= count; }, kReactionTimeout,
+    return WaitUntil([&] { return monitor_->Sounds().size() >= count; }, kReactionTimeout,
                      Milliseconds(2));
   }
 
@@ -43,15 +52,15 @@ class SoundServerTest : public GameWindowTest {
     return heard;
   }
 
-  SoundServer server_;
-  MonitorRecording monitor_{server_};
+  SoundServer server_{GetParam()};
+  std::unique_ptr<MonitorRecording> monitor_;
 };
 
 double Ms(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-TEST_F(SoundServerTest, EveryCueIsHeardOnTimeAndInOrder) {
+TEST_P(SoundServerTest, EveryCueIsHeardOnTimeAndInOrder) {
   ASSERT_NO_FATAL_FAILURE(StartGame(server_.ClientEnvironment()));
   // The sound switched off and on plays a click, which brings the cue to the
   // server; then a long silence: the first cue after it must be as prompt as
@@ -60,7 +69,7 @@ TEST_F(SoundServerTest, EveryCueIsHeardOnTimeAndInOrder) {
   x_->TapKey(XK_m);
   ASSERT_TRUE(WaitForSounds(1)) << "switching the sound on played no click";
   std::this_thread::sleep_for(std::chrono::seconds(10));
-  ASSERT_EQ(monitor_.Sounds().size(), 1u) << "sound while idle";
+  ASSERT_EQ(monitor_->Sounds().size(), 1u) << "sound while idle";
 
   // A move and the computer's answer, GO, and another move.
   const auto pressed = Clock::now();
@@ -72,7 +81,7 @@ TEST_F(SoundServerTest, EveryCueIsHeardOnTimeAndInOrder) {
   ASSERT_TRUE(PressUntilHeard(228, 267, 5)) << "the second move was not heard";
   ASSERT_TRUE(WaitForSounds(6)) << "the computer's second answer was not heard";
 
-  const std::vector<HeardSound> sounds = monitor_.Sounds();
+  const std::vector<HeardSound> sounds = monitor_->Sounds();
   ASSERT_EQ(sounds.size(), 6u);
   EXPECT_LE(Ms(sounds[1].start - pressed), kClickToSound.count())
       << "the first cue after a long silence came late";
@@ -92,11 +101,11 @@ TEST_F(SoundServerTest, EveryCueIsHeardOnTimeAndInOrder) {
 
 // The server hangs once the game has played through it, or before its first
 // cue, while the game still connects.
-TEST_F(SoundServerTest, AFrozenServerDoesNotHoldTheExit) {
+TEST_P(SoundServerTest, AFrozenServerDoesNotHoldTheExit) {
   for (const bool heardFirst : {true, false}) {
     SCOPED_TRACE(heardFirst ? "frozen after a cue" : "frozen before the first cue");
     ASSERT_NO_FATAL_FAILURE(StartGame(server_.ClientEnvironment()));
-    const size_t heard = monitor_.Sounds().size();
+    const size_t heard = monitor_->Sounds().size();
     if (heardFirst) {
       ASSERT_TRUE(PressUntilHeard(228, 267, heard + 1)) << "the move was not heard";
     }
@@ -108,5 +117,10 @@ TEST_F(SoundServerTest, AFrozenServerDoesNotHoldTheExit) {
     server_.Thaw();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothServers, SoundServerTest,
+                         ::testing::Values(SoundServerKind::kPulseAudio,
+                                           SoundServerKind::kPipeWire),
+                         [](const auto& info) { return std::string(SoundServerName(info.param)); });
 
 }  // namespace
