@@ -1,13 +1,20 @@
-// The cues through a real sound server: heard on time and in order, and a
-// server that stops answering never holds the game's exit.
+// The cues through a real sound server, PulseAudio and PipeWire alike: heard
+// on time and in order, also while their stream is made or after the server
+// has restarted; a server that stops answering never holds the game's exit,
+// and one that goes away leaves the game playing.
 #include <X11/keysym.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 
 #include "e2e/game_window_test.h"
 #include "e2e/sound_server.h"
+
+void PrintTo(SoundServerKind kind, std::ostream* out) {
+  *out << SoundServerName(kind);
+}
 
 namespace {
 
@@ -116,6 +123,47 @@ TEST_P(SoundServerTest, AFrozenServerDoesNotHoldTheExit) {
     EXPECT_EQ(game_->WaitForExit(Milliseconds(1000)), 0) << "the game did not end within a second";
     server_.Thaw();
   }
+}
+
+// The first cues of a run, and the first after the server has been restarted
+// mid-game: each comes while the stream that plays it is being made, and the
+// sound switched on twice in quick succession plays two clicks, the second
+// while the first one's stream may still be on its way; both are heard.
+TEST_P(SoundServerTest, CuesWhileTheStreamIsMadeOrRemadeAllPlay) {
+  ASSERT_NO_FATAL_FAILURE(StartGame(server_.ClientEnvironment()));
+  for (const bool restarted : {false, true}) {
+    SCOPED_TRACE(restarted ? "after a restart" : "the run's first cues");
+    if (restarted) {
+      server_.Kill();
+      ASSERT_TRUE(server_.Start()) << SoundServerName(GetParam()) << " did not start again";
+      ASSERT_NO_FATAL_FAILURE(Record());
+    }
+    for (int i = 0; i < 4; ++i) x_->TapKey(XK_m);
+    // Each click is loud for about 32 ms: two of them, apart or run together.
+    Milliseconds heard{0};
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          heard = Milliseconds(0);
+          for (const HeardSound& sound : monitor_->Sounds()) heard += sound.length;
+          return heard >= Milliseconds(55);
+        },
+        kReactionTimeout))
+        << "heard " << heard.count() << " ms of clicks";
+  }
+  x_->TapKey(XK_Escape);
+  EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
+}
+
+// The server goes away for good in the middle of a game: the game plays on
+// without sound and still ends at once.
+TEST_P(SoundServerTest, AVanishedServerLeavesTheGameSilentButWhole) {
+  ASSERT_NO_FATAL_FAILURE(StartGame(server_.ClientEnvironment()));
+  ASSERT_TRUE(PressUntilHeard(228, 267, 1)) << "the move was not heard";
+  server_.Kill();
+  ASSERT_TRUE(ClickUntil(480, 422, BoardCleared)) << "GO did not start a new game";
+  ASSERT_TRUE(ClickUntil(228, 267, OInSomeOtherCell)) << "the next move was not played";
+  x_->TapKey(XK_Escape);
+  EXPECT_EQ(game_->WaitForExit(Milliseconds(1000)), 0) << "the game did not end within a second";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothServers, SoundServerTest,

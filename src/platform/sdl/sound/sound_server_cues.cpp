@@ -346,6 +346,7 @@ bool PlayThroughSoundServer(const std::vector<char>& wave) {
   std::vector<Uint8> pcm;
   if (!DecodeWave(wave, format, pcm)) return false;
   MainloopLock locked;
+  Player* waiting = nullptr;
   size_t ofFormat = 0;
   for (const auto& player : server.players) {
     if (!SameFormat(player->format, format)) continue;
@@ -353,11 +354,17 @@ bool PlayThroughSoundServer(const std::vector<char>& wave) {
       Start(*player, pcm);
       return true;
     }
+    if (player->state == PlayerState::kConnecting && player->pending.empty())
+      waiting = player.get();
     ++ofFormat;
   }
-  // The first cue of its format, or one more at once than there are streams:
-  // it plays as soon as its stream is made.
-  if (ofFormat < kMaxPlayers) AddPlayer(format, std::move(pcm));
+  // Otherwise the cue plays as soon as a stream is made for it: one on its
+  // way, or a new one.
+  if (waiting != nullptr) {
+    waiting->pending = std::move(pcm);
+  } else if (ofFormat < kMaxPlayers) {
+    AddPlayer(format, std::move(pcm));
+  }
   return true;
 }
 
