@@ -48,7 +48,7 @@ constexpr auto kDesktopSettling = std::chrono::seconds(5);
 constexpr Milliseconds kStartTimeout{20000};
 constexpr Milliseconds kPollInterval{2};
 // Presses on a cell, alternately this far apart.
-constexpr int kPresses = 8;
+constexpr size_t kPresses = 8;
 constexpr Milliseconds kShortGap{1500};
 constexpr Milliseconds kLongGap{6000};
 // The game's cues are 22050 Hz mono; the open stream plays the click as it is,
@@ -127,19 +127,6 @@ long PeakRssKilobytes(pid_t pid) {
     if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
   }
   return -1;
-}
-
-// Percent of one core that each of two processes used over the same
-// `period`, from schedstat.
-std::pair<double, double> CpuPercentOver(pid_t first, pid_t second, Clock::duration period) {
-  const CpuTime before[] = {ReadCpuTime(first), ReadCpuTime(second)};
-  std::this_thread::sleep_for(period);
-  const CpuTime after[] = {ReadCpuTime(first), ReadCpuTime(second)};
-  const auto percent = [&](int i) {
-    return 100.0 * static_cast<double>(after[i].nanoseconds - before[i].nanoseconds) / 1e9 /
-           std::chrono::duration<double>(period).count();
-  };
-  return {percent(0), percent(1)};
 }
 
 double PercentOfOneCore(long long nanoseconds, Clock::duration period) {
@@ -242,7 +229,7 @@ bool ClickToSound(XClient& x, const char* program, SoundServerKind kind) {
   const std::optional<double> firstOfRun = PressUntilHeard(x, window, *monitor, 0);
   WaitUntil([&] { return monitor->Sounds().size() >= 2; }, Milliseconds(5000));
   std::vector<double> gameMs, openMs;
-  for (int press = 0; firstOfRun && press < kPresses; ++press) {
+  for (size_t press = 0; firstOfRun && press < kPresses; ++press) {
     const auto gap = press % 2 == 0 ? kShortGap : kLongGap;
     std::this_thread::sleep_for(gap / 2);
     const std::optional<double> floor = WriteUntilHeard(*stream, click, *monitor);
@@ -262,11 +249,16 @@ bool ClickToSound(XClient& x, const char* program, SoundServerKind kind) {
   monitor.reset();
   stream.reset();
   const auto lastCue = Clock::now();
-  const long ticksBefore = ReadCpuTime(game.Pid()).ticks;
-  const auto [idleGameExact, idleServer] =
-      CpuPercentOver(game.Pid(), server.Pids().front(), kIdlePeriod);
+  const CpuTime gameBefore = ReadCpuTime(game.Pid());
+  const std::vector<long long> serverBefore = RunningNanoseconds(server.Pids());
+  std::this_thread::sleep_for(kIdlePeriod);
+  const CpuTime gameAfter = ReadCpuTime(game.Pid());
+  const double idleServer =
+      PercentOfOneCore(RanBetween(serverBefore, RunningNanoseconds(server.Pids())), kIdlePeriod);
+  const double idleGameExact =
+      PercentOfOneCore(gameAfter.nanoseconds - gameBefore.nanoseconds, kIdlePeriod);
   // Ticks count the threads that ended in the meantime too.
-  const double idleGame = 100.0 * static_cast<double>(ReadCpuTime(game.Pid()).ticks - ticksBefore) /
+  const double idleGame = 100.0 * static_cast<double>(gameAfter.ticks - gameBefore.ticks) /
                           sysconf(_SC_CLK_TCK) / std::chrono::duration<double>(kIdlePeriod).count();
   const std::string sink = server.SinkState();
   const double sinkAfterMs = Ms(Clock::now() - lastCue);

@@ -42,7 +42,7 @@ class SoundServer {
   // The null sink's state as `pactl list short sinks` shows it (RUNNING,
   // IDLE, SUSPENDED), or empty when the server does not answer.
   std::string SinkState() const;
-  // The server's processes (the bus aside), the one clients talk to first.
+  // The server's processes, the bus aside.
   const std::vector<pid_t>& Pids() const { return pids_; }
 
  private:

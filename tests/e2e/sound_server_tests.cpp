@@ -166,6 +166,25 @@ TEST_P(SoundServerTest, AVanishedServerLeavesTheGameSilentButWhole) {
   EXPECT_EQ(game_->WaitForExit(Milliseconds(1000)), 0) << "the game did not end within a second";
 }
 
+// Between cues the game's streams are corked: once the recording stops, the
+// server suspends the sink after its usual 5 s without sound.
+TEST_P(SoundServerTest, TheSinkSuspendsOnceTheCuesAreOver) {
+  ASSERT_NO_FATAL_FAILURE(StartGame(server_.ClientEnvironment()));
+  ASSERT_TRUE(PressUntilHeard(228, 267, 1)) << "the move was not heard";
+  ASSERT_TRUE(WaitForSounds(2)) << "the computer's answer was not heard";
+  monitor_.reset();
+  std::string state;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        state = server_.SinkState();
+        return state == "SUSPENDED";
+      },
+      Milliseconds(9000), Milliseconds(250)))
+      << "the sink is " << state;
+  x_->TapKey(XK_Escape);
+  EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothServers, SoundServerTest,
                          ::testing::Values(SoundServerKind::kPulseAudio,
                                            SoundServerKind::kPipeWire),
