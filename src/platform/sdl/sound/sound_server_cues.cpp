@@ -222,7 +222,13 @@ void Start(Player& player, const std::vector<Uint8>& pcm) {
     ++ofFormat;
     spare = spare || (other->state != PlayerState::kPlaying && other->pending.empty());
   }
-  if (!spare && ofFormat < kMaxPlayers) AddPlayer(player.format, {});
+  if (spare || ofFormat >= kMaxPlayers) return;
+  // Also called from the library's callbacks, which nothing may leave by an
+  // exception: a spare that cannot be made (memory running out) is not made.
+  try {
+    AddPlayer(player.format, {});
+  } catch (...) {
+  }
 }
 
 // Main loop's thread: a stream made plays its cue, if it has one; a stream
