@@ -135,10 +135,14 @@ bool SoundServer::Start() {
                "--daemonize=no", "--use-pid-file=no", "--disallow-exit", "--log-target=stderr"},
               environment, -1));
   } else {
-    // The service clients talk to first, so that it is the first to freeze.
-    pids_.push_back(Spawn({"pipewire-pulse"}, environment, -1));
+    // The session manager and the PulseAudio service give up when PipeWire
+    // does not answer yet.
     pids_.push_back(Spawn({"pipewire"}, environment, -1));
+    if (!WaitUntil([&] { return SocketAnswers(folder_ + "/pipewire-0"); }, Milliseconds(20000))) {
+      return false;
+    }
     pids_.push_back(Spawn({"wireplumber"}, environment, -1));
+    pids_.push_back(Spawn({"pipewire-pulse"}, environment, -1));
   }
   const std::string socket = Address().substr(5);
   running_ = WaitUntil([&] { return SocketAnswers(socket); }, Milliseconds(20000)) &&
