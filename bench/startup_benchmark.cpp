@@ -12,13 +12,17 @@
 //     one line for each sound server, PulseAudio and then PipeWire, each of
 //     its own: from a press on a cell to the click cue's first samples at the
 //     sink's monitor, for the run's first press and for 8 presses after it,
-//     alternately 1.5 s and 6 s apart (median and worst); beside it, halfway
+//     alternately 1.5 s and 6 s apart (median and worst), and for the same
+//     presses from the moment the game asked for the cue (its sound thread
+//     opening the cue's file; the rest is the game's wait for the pointer's
+//     next sample, every 20 ms); beside it, halfway
 //     between two presses, the same click written into a stream that another
 //     client holds open (the fastest the server allows); then, for 10 s after
 //     the last cue, the CPU of the program and of the server, and the sink's
 //     state at the end.
 #include <X11/keysym.h>
 #include <dirent.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +33,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -151,11 +156,15 @@ double Ms(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
 }
 
+// When a press was made and when its sound began.
+struct PressHeard {
+  Clock::time_point pressed, sounded;
+};
+
 // Presses the left button on the centre cell until the monitor has heard one
-// more sound than `heard`; the time from the press to that sound's first
-// samples.
-std::optional<double> PressUntilHeard(XClient& x, Window window, MonitorRecording& monitor,
-                                      size_t heard) {
+// more sound than `heard`.
+std::optional<PressHeard> PressUntilHeard(XClient& x, Window window, MonitorRecording& monitor,
+                                          size_t heard) {
   x.MovePointer(window, 228, 267);
   const auto pressed = Clock::now();
   x.SetButton(1, true);
@@ -163,8 +172,59 @@ std::optional<double> PressUntilHeard(XClient& x, Window window, MonitorRecordin
       WaitUntil([&] { return monitor.Sounds().size() > heard; }, Milliseconds(5000), kPollInterval);
   x.SetButton(1, false);
   if (!got) return std::nullopt;
-  return Ms(monitor.Sounds()[heard].start - pressed);
+  return PressHeard{pressed, monitor.Sounds()[heard].start};
 }
+
+// When files in a folder are opened: the game's sound thread opens a cue's
+// file as soon as the game asks for the cue, so this is when it asked, seen
+// from outside.
+class FileOpens {
+ public:
+  explicit FileOpens(const std::string& folder)
+      : fd_(inotify_init1(IN_CLOEXEC)), watch_(inotify_add_watch(fd_, folder.c_str(), IN_OPEN)) {
+    reader_ = std::thread([this] { Read(); });
+  }
+  ~FileOpens() {
+    // Removing the watch wakes the reader with a last event.
+    inotify_rm_watch(fd_, watch_);
+    reader_.join();
+    close(fd_);
+  }
+  FileOpens(const FileOpens&) = delete;
+  FileOpens& operator=(const FileOpens&) = delete;
+
+  // The first opening of `name` after `time`, if any.
+  std::optional<Clock::time_point> FirstAfter(const std::string& name, Clock::time_point time) {
+    std::lock_guard<std::mutex> guard(lock_);
+    for (const auto& [opened, when] : opens_) {
+      if (opened == name && when > time) return when;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  void Read() {
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+      const ssize_t got = read(fd_, buffer, sizeof buffer);
+      if (got <= 0) return;
+      const auto now = Clock::now();
+      std::lock_guard<std::mutex> guard(lock_);
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->mask & IN_IGNORED) return;
+        if (event->len > 0) opens_.emplace_back(event->name, now);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+  }
+
+  int fd_;
+  int watch_;
+  std::thread reader_;
+  std::mutex lock_;
+  std::vector<std::pair<std::string, Clock::time_point>> opens_;
+};
 
 // Writes `samples` into the open stream; the time from the write to their
 // first samples at the monitor.
@@ -226,20 +286,25 @@ bool ClickToSound(XClient& x, const char* program, SoundServerKind kind) {
   // which brings it to the server) and the computer answers; every later
   // press on the taken cell plays the click alone. Between two presses the
   // open stream plays the same click once.
-  const std::optional<double> firstOfRun = PressUntilHeard(x, window, *monitor, 0);
+  FileOpens opens(directory);
+  const std::optional<PressHeard> firstOfRun = PressUntilHeard(x, window, *monitor, 0);
   WaitUntil([&] { return monitor->Sounds().size() >= 2; }, Milliseconds(5000));
-  std::vector<double> gameMs, openMs;
+  std::vector<double> pressMs, cueMs, openMs;
   for (size_t press = 0; firstOfRun && press < kPresses; ++press) {
     const auto gap = press % 2 == 0 ? kShortGap : kLongGap;
     std::this_thread::sleep_for(gap / 2);
     const std::optional<double> floor = WriteUntilHeard(*stream, click, *monitor);
     std::this_thread::sleep_for(gap / 2);
-    const std::optional<double> ms = PressUntilHeard(x, window, *monitor, monitor->Sounds().size());
-    if (!floor || !ms) break;
+    const std::optional<PressHeard> heard =
+        PressUntilHeard(x, window, *monitor, monitor->Sounds().size());
+    const std::optional<Clock::time_point> asked =
+        heard ? opens.FirstAfter("click.wav", heard->pressed) : std::nullopt;
+    if (!floor || !heard || !asked) break;
     openMs.push_back(*floor);
-    gameMs.push_back(*ms);
+    pressMs.push_back(Ms(heard->sounded - heard->pressed));
+    cueMs.push_back(Ms(heard->sounded - *asked));
   }
-  if (!firstOfRun || gameMs.size() != kPresses) {
+  if (!firstOfRun || pressMs.size() != kPresses) {
     std::fprintf(stderr, "startup_benchmark: %s: a click was not heard\n", name.c_str());
     return false;
   }
@@ -268,13 +333,15 @@ bool ClickToSound(XClient& x, const char* program, SoundServerKind kind) {
   const int status = game.WaitForExit(Milliseconds(10000)).value_or(-1);
   std::printf(
       "server %s first_cue_of_run_ms %.1f click_to_sound_median_ms %s click_to_sound_worst_ms %s "
+      "cue_to_sound_median_ms %s cue_to_sound_worst_ms %s "
       "open_stream_median_ms %s open_stream_worst_ms %s "
       "idle_cpu_percent_with_server %.2f idle_cpu_percent_with_server_exact %.3f "
       "server_idle_cpu_percent %.3f sink_state %s sink_state_after_ms %.0f exit_ms %.0f "
       "exit_status %d\n",
-      name.c_str(), *firstOfRun, Median(gameMs).c_str(), Worst(gameMs).c_str(),
-      Median(openMs).c_str(), Worst(openMs).c_str(), idleGame, idleGameExact, idleServer,
-      sink.empty() ? "-" : sink.c_str(), sinkAfterMs, Ms(Clock::now() - escape), status);
+      name.c_str(), Ms(firstOfRun->sounded - firstOfRun->pressed), Median(pressMs).c_str(),
+      Worst(pressMs).c_str(), Median(cueMs).c_str(), Worst(cueMs).c_str(), Median(openMs).c_str(),
+      Worst(openMs).c_str(), idleGame, idleGameExact, idleServer, sink.empty() ? "-" : sink.c_str(),
+      sinkAfterMs, Ms(Clock::now() - escape), status);
   std::fflush(stdout);
   return status == 0;
 }

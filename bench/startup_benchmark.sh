@@ -101,9 +101,11 @@ while read -r line; do
   echo "  the run's first click to sound:           $(value first_cue_of_run_ms) ms"
   echo "  click to sound, 8 presses 1.5 s and 6 s apart: median" \
     "$(value click_to_sound_median_ms) ms, worst $(value click_to_sound_worst_ms) ms"
+  echo "  of which from the game's asking for the cue: median" \
+    "$(value cue_to_sound_median_ms) ms, worst $(value cue_to_sound_worst_ms) ms"
   echo "  an open stream's write to sound, 8 times:  median" \
     "$(value open_stream_median_ms) ms, worst $(value open_stream_worst_ms) ms" \
-    "(goal: the game's median within 1.3 times this one's)"
+    "(goal: the game's within 1.3 times this)"
   echo "  CPU for 10 s after the last cue:          $(value idle_cpu_percent_with_server) %" \
     "of one core (from schedstat $(value idle_cpu_percent_with_server_exact) %; goal <= 0.3);" \
     "the server: $(value server_idle_cpu_percent) %"

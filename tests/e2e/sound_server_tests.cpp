@@ -69,8 +69,8 @@ double Ms(Clock::duration duration) {
 
 TEST_P(SoundServerTest, EveryCueIsHeardOnTimeAndInOrder) {
   ASSERT_NO_FATAL_FAILURE(StartGame(server_.ClientEnvironment()));
-  // The sound switched off and on plays a click, which brings the cue to the
-  // server; then a long silence: the first cue after it must be as prompt as
+  // The sound switched off and on plays a click, which makes the game's
+  // stream on the server; then a long silence: the first cue after it must be as prompt as
   // any.
   x_->TapKey(XK_m);
   x_->TapKey(XK_m);
@@ -139,7 +139,8 @@ TEST_P(SoundServerTest, CuesWhileTheStreamIsMadeOrRemadeAllPlay) {
       ASSERT_NO_FATAL_FAILURE(Record());
     }
     for (int i = 0; i < 4; ++i) x_->TapKey(XK_m);
-    // Each click is loud for about 32 ms: two of them, apart or run together.
+    // Each click stays loud at the sink for about 32 ms of its 45: two of
+    // them, apart or run together.
     Milliseconds heard{0};
     EXPECT_TRUE(WaitUntil(
         [&] {
