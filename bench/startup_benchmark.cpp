@@ -15,11 +15,10 @@
 //     alternately 1.5 s and 6 s apart (median and worst), and for the same
 //     presses from the moment the game asked for the cue (its sound thread
 //     opening the cue's file; the rest is the game's wait for the pointer's
-//     next sample, every 20 ms); beside it, halfway
-//     between two presses, the same click written into a stream that another
-//     client holds open (the fastest the server allows); then, for 10 s after
-//     the last cue, the CPU of the program and of the server, and the sink's
-//     state at the end.
+//     next sample, every 20 ms); beside them, halfway between two presses, the
+//     same click written into a stream that another client holds open (the
+//     fastest the server allows); then, for 10 s after the last cue, the CPU
+//     of the program and of the server, and the sink's state at the end.
 #include <X11/keysym.h>
 #include <dirent.h>
 #include <sys/inotify.h>
