@@ -1,7 +1,8 @@
 // The cues through a real sound server, PulseAudio and PipeWire alike: heard
 // on time and in order, also while their stream is made or after the server
 // has restarted; a server that stops answering never holds the game's exit,
-// and one that goes away leaves the game playing.
+// one that goes away leaves the game playing, and the sink suspends once the
+// cues are over.
 #include <X11/keysym.h>
 
 #include <memory>
@@ -125,10 +126,9 @@ TEST_P(SoundServerTest, AFrozenServerDoesNotHoldTheExit) {
   }
 }
 
-// The first cues of a run, and the first after the server has been restarted
-// mid-game: each comes while the stream that plays it is being made, and the
-// sound switched on twice in quick succession plays two clicks, the second
-// while the first one's stream may still be on its way; both are heard.
+// The run's first cue, and the first after the server has been restarted
+// mid-game, each come while the stream that plays them is being made, and
+// wait in it; they and the cues after them are heard.
 TEST_P(SoundServerTest, CuesWhileTheStreamIsMadeOrRemadeAllPlay) {
   ASSERT_NO_FATAL_FAILURE(StartGame(server_.ClientEnvironment()));
   for (const bool restarted : {false, true}) {
@@ -138,18 +138,9 @@ TEST_P(SoundServerTest, CuesWhileTheStreamIsMadeOrRemadeAllPlay) {
       ASSERT_TRUE(server_.Start()) << SoundServerName(GetParam()) << " did not start again";
       ASSERT_NO_FATAL_FAILURE(Record());
     }
+    // The sound switched off and on twice: two clicks.
     for (int i = 0; i < 4; ++i) x_->TapKey(XK_m);
-    // Each click stays loud at the sink for about 32 ms of its 45: two of
-    // them, apart or run together.
-    Milliseconds heard{0};
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-          heard = Milliseconds(0);
-          for (const HeardSound& sound : monitor_->Sounds()) heard += sound.length;
-          return heard >= Milliseconds(55);
-        },
-        kReactionTimeout))
-        << "heard " << heard.count() << " ms of clicks";
+    EXPECT_TRUE(WaitForSounds(2)) << "heard " << monitor_->Sounds().size() << " of 2 clicks";
   }
   x_->TapKey(XK_Escape);
   EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
