@@ -98,19 +98,19 @@ status=0
 value() { awk -v name="$1" '{ for (i = 1; i < NF; i++) if ($i == name) print $(i + 1) }' <<<"$line"; }
 while read -r line; do
   echo "with a $(value server) server (null sink):"
-  echo "  the run's first click to sound:           $(value first_cue_of_run_ms) ms"
-  echo "  click to sound, 8 presses 1.5 s and 6 s apart: median" \
+  echo "  the run's first click to sound:                 $(value first_cue_of_run_ms) ms"
+  echo "  click to sound, 8 presses 1.5 s and 6 s apart:  median" \
     "$(value click_to_sound_median_ms) ms, worst $(value click_to_sound_worst_ms) ms"
-  echo "  of which from the game's asking for the cue: median" \
+  echo "    of which from the game's asking for the cue:  median" \
     "$(value cue_to_sound_median_ms) ms, worst $(value cue_to_sound_worst_ms) ms"
-  echo "  an open stream's write to sound, 8 times:  median" \
+  echo "  an open stream's write to sound, 8 times:       median" \
     "$(value open_stream_median_ms) ms, worst $(value open_stream_worst_ms) ms" \
     "(goal: the game's within 1.3 times this)"
-  echo "  CPU for 10 s after the last cue:          $(value idle_cpu_percent_with_server) %" \
+  echo "  CPU for 10 s after the last cue:                $(value idle_cpu_percent_with_server) %" \
     "of one core (from schedstat $(value idle_cpu_percent_with_server_exact) %; goal <= 0.3);" \
     "the server: $(value server_idle_cpu_percent) %"
-  echo "  the sink $(value sink_state_after_ms) ms after the last cue:     $(value sink_state)" \
+  echo "  the sink $(value sink_state_after_ms) ms after the last cue:           $(value sink_state)" \
     "(goal: SUSPENDED)"
-  echo "  Escape to exit:                           $(value exit_ms) ms"
+  echo "  Escape to exit:                                 $(value exit_ms) ms"
 done <"$work/sound"
 exit "$status"
