@@ -11,21 +11,30 @@
 //     while the desktop is alone; both idle periods begin once the desktop has
 //     settled for 5 s;
 //   startup_benchmark --click-to-sound <program>
-//     with a PulseAudio server of its own: from a press on a cell to the
-//     click cue's first samples at the sink's monitor, for the run's first
-//     press, for the first press after 10 s of silence and for 20 presses
-//     after it (median and worst); then the CPU of the program and of the
-//     server while idle.
+//     one line for each sound server, PulseAudio and then PipeWire, each of
+//     its own: from a press on a cell to the click cue's first samples at the
+//     sink's monitor, for the run's first press and for 8 presses after it,
+//     alternately 1.5 s and 6 s apart (median and worst), and for the same
+//     presses from the moment the game asked for the cue (its sound thread
+//     opening the cue's file; the rest is the game's wait for the pointer's
+//     next sample, every 20 ms); beside them, halfway between two presses, the
+//     same click written into a stream that another client holds open (the
+//     fastest the server allows); then, for 10 s after the last cue, the CPU
+//     of the program and of the server, and the sink's state at the end.
 #include <X11/keysym.h>
 #include <dirent.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -44,6 +53,14 @@ constexpr auto kIdlePeriod = std::chrono::seconds(10);
 constexpr auto kDesktopSettling = std::chrono::seconds(5);
 constexpr Milliseconds kStartTimeout{20000};
 constexpr Milliseconds kPollInterval{2};
+// Presses on a cell, alternately this far apart.
+constexpr size_t kPresses = 8;
+constexpr Milliseconds kShortGap{1500};
+constexpr Milliseconds kLongGap{6000};
+// The game's cues are 22050 Hz mono; the open stream plays the click as it is,
+// with the latency the game's own stream asks for.
+constexpr int kCueRate = 22050;
+constexpr int kOpenStreamLatencyMs = 20;
 
 // The first screen is complete once Player 1's selected "Comfy" label (the
 // last thing drawn: black on grey) and the footer text (grey) are shown. Only
@@ -119,19 +136,6 @@ long PeakRssKilobytes(pid_t pid) {
   return -1;
 }
 
-// Percent of one core that each of two processes used over the same
-// `period`, from schedstat.
-std::pair<double, double> CpuPercentOver(pid_t first, pid_t second, Clock::duration period) {
-  const CpuTime before[] = {ReadCpuTime(first), ReadCpuTime(second)};
-  std::this_thread::sleep_for(period);
-  const CpuTime after[] = {ReadCpuTime(first), ReadCpuTime(second)};
-  const auto percent = [&](int i) {
-    return 100.0 * static_cast<double>(after[i].nanoseconds - before[i].nanoseconds) / 1e9 /
-           std::chrono::duration<double>(period).count();
-  };
-  return {percent(0), percent(1)};
-}
-
 double PercentOfOneCore(long long nanoseconds, Clock::duration period) {
   return 100.0 * static_cast<double>(nanoseconds) / 1e9 /
          std::chrono::duration<double>(period).count();
@@ -154,10 +158,15 @@ double Ms(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-// Presses the left button on (x, y) until the monitor has heard one more
-// sound than `heard`; the time from the press to that sound's first samples.
-std::optional<double> PressUntilHeard(XClient& x, Window window, MonitorRecording& monitor,
-                                      size_t heard) {
+// When a press was made and when its sound began.
+struct PressHeard {
+  Clock::time_point pressed, sounded;
+};
+
+// Presses the left button on the centre cell until the monitor has heard one
+// more sound than `heard`.
+std::optional<PressHeard> PressUntilHeard(XClient& x, Window window, MonitorRecording& monitor,
+                                          size_t heard) {
   x.MovePointer(window, 228, 267);
   const auto pressed = Clock::now();
   x.SetButton(1, true);
@@ -165,61 +174,178 @@ std::optional<double> PressUntilHeard(XClient& x, Window window, MonitorRecordin
       WaitUntil([&] { return monitor.Sounds().size() > heard; }, Milliseconds(5000), kPollInterval);
   x.SetButton(1, false);
   if (!got) return std::nullopt;
-  return Ms(monitor.Sounds()[heard].start - pressed);
+  return PressHeard{pressed, monitor.Sounds()[heard].start};
 }
 
-int ClickToSound(XClient& x, const char* program) {
-  SoundServer server;
-  MonitorRecording monitor(server);
-  if (!server.Running() ||
-      !WaitUntil([&] { return monitor.Recording(); }, kStartTimeout, kPollInterval)) {
-    std::fprintf(stderr, "startup_benchmark: pulseaudio or parec did not start\n");
-    return 1;
+// When files in a folder are opened: the game's sound thread opens a cue's
+// file as soon as the game asks for the cue, so this is when it asked, seen
+// from outside.
+class FileOpens {
+ public:
+  explicit FileOpens(const std::string& folder)
+      : fd_(inotify_init1(IN_CLOEXEC)), watch_(inotify_add_watch(fd_, folder.c_str(), IN_OPEN)) {
+    reader_ = std::thread([this] { Read(); });
+  }
+  ~FileOpens() {
+    // Removing the watch wakes the reader with a last event.
+    inotify_rm_watch(fd_, watch_);
+    reader_.join();
+    close(fd_);
+  }
+  FileOpens(const FileOpens&) = delete;
+  FileOpens& operator=(const FileOpens&) = delete;
+
+  // The first opening of `name` after `time`, if any.
+  std::optional<Clock::time_point> FirstAfter(const std::string& name, Clock::time_point time) {
+    std::lock_guard<std::mutex> guard(lock_);
+    for (const auto& [opened, when] : opens_) {
+      if (opened == name && when > time) return when;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  void Read() {
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+      const ssize_t got = read(fd_, buffer, sizeof buffer);
+      if (got <= 0) return;
+      const auto now = Clock::now();
+      std::lock_guard<std::mutex> guard(lock_);
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->mask & IN_IGNORED) return;
+        if (event->len > 0) opens_.emplace_back(event->name, now);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+  }
+
+  int fd_;
+  int watch_;
+  std::thread reader_;
+  std::mutex lock_;
+  std::vector<std::pair<std::string, Clock::time_point>> opens_;
+};
+
+// Writes `samples` into the open stream; the time from the write to their
+// first samples at the monitor.
+std::optional<double> WriteUntilHeard(OpenStream& stream, const std::vector<char>& samples,
+                                      MonitorRecording& monitor) {
+  const size_t heard = monitor.Sounds().size();
+  const auto written = Clock::now();
+  if (!stream.Play(samples) || !WaitUntil([&] { return monitor.Sounds().size() > heard; },
+                                          Milliseconds(5000), kPollInterval)) {
+    return std::nullopt;
+  }
+  return Ms(monitor.Sounds()[heard].start - written);
+}
+
+// The samples of a 16-bit mono WAV file (the game's cues are such files).
+std::vector<char> WaveSamples(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::string wave((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const size_t data = wave.find("data");
+  if (data == std::string::npos || data + 8 > wave.size()) return {};
+  return std::vector<char>(wave.begin() + static_cast<std::ptrdiff_t>(data) + 8, wave.end());
+}
+
+std::string Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", (values[(n - 1) / 2] + values[n / 2]) / 2);
+  return text;
+}
+
+std::string Worst(const std::vector<double>& values) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", *std::max_element(values.begin(), values.end()));
+  return text;
+}
+
+// One line of figures for one server; false when something was not heard.
+bool ClickToSound(XClient& x, const char* program, SoundServerKind kind) {
+  const std::string name = SoundServerName(kind);
+  SoundServer server(kind);
+  auto monitor = std::make_unique<MonitorRecording>(server);
+  auto stream = std::make_unique<OpenStream>(server, kCueRate, kOpenStreamLatencyMs);
+  const std::string directory = std::string(program).substr(0, std::string(program).rfind('/'));
+  const std::vector<char> click = WaveSamples(directory + "/click.wav");
+  if (!server.Running() || click.empty() ||
+      !WaitUntil([&] { return monitor->Recording(); }, kStartTimeout, kPollInterval)) {
+    std::fprintf(stderr, "startup_benchmark: %s, parec or the click cue is missing\n",
+                 name.c_str());
+    return false;
   }
   ProgramProcess game(program, server.ClientEnvironment());
   const Window window = x.WaitForWindow("Noughtcross", game.Pid(), kStartTimeout);
   if (window == None || !WaitUntil([&] { return FirstScreenShown(x, window, 1); }, kStartTimeout)) {
     std::fprintf(stderr, "startup_benchmark: the first screen never completed\n");
-    return 1;
+    return false;
   }
   // The first press places an X in the centre cell (the run's first cue,
-  // which brings it to the server or opens the audio device) and the
-  // computer answers; every later press on the taken cell plays the click
-  // alone.
-  const std::optional<double> firstOfRun = PressUntilHeard(x, window, monitor, 0);
-  WaitUntil([&] { return monitor.Sounds().size() >= 2; }, Milliseconds(5000));
-  std::this_thread::sleep_for(kIdlePeriod);
-  const std::optional<double> first = PressUntilHeard(x, window, monitor, 2);
-  std::vector<double> later;
-  for (int press = 0; first && press < 20; ++press) {
-    std::this_thread::sleep_for(Milliseconds(400 + 37 * (press % 7)));
-    const std::optional<double> ms = PressUntilHeard(x, window, monitor, monitor.Sounds().size());
-    if (!ms) break;
-    later.push_back(*ms);
+  // which brings it to the server) and the computer answers; every later
+  // press on the taken cell plays the click alone. Between two presses the
+  // open stream plays the same click once.
+  FileOpens opens(directory);
+  const std::optional<PressHeard> firstOfRun = PressUntilHeard(x, window, *monitor, 0);
+  WaitUntil([&] { return monitor->Sounds().size() >= 2; }, Milliseconds(5000));
+  std::vector<double> pressMs, cueMs, openMs;
+  for (size_t press = 0; firstOfRun && press < kPresses; ++press) {
+    const auto gap = press % 2 == 0 ? kShortGap : kLongGap;
+    std::this_thread::sleep_for(gap / 2);
+    const std::optional<double> floor = WriteUntilHeard(*stream, click, *monitor);
+    std::this_thread::sleep_for(gap / 2);
+    const std::optional<PressHeard> heard =
+        PressUntilHeard(x, window, *monitor, monitor->Sounds().size());
+    const std::optional<Clock::time_point> asked =
+        heard ? opens.FirstAfter("click.wav", heard->pressed) : std::nullopt;
+    if (!floor || !heard || !asked) break;
+    openMs.push_back(*floor);
+    pressMs.push_back(Ms(heard->sounded - heard->pressed));
+    cueMs.push_back(Ms(heard->sounded - *asked));
   }
-  if (!firstOfRun || !first || later.size() != 20) {
-    std::fprintf(stderr, "startup_benchmark: a click was not heard\n");
-    return 1;
+  if (!firstOfRun || pressMs.size() != kPresses) {
+    std::fprintf(stderr, "startup_benchmark: %s: a click was not heard\n", name.c_str());
+    return false;
   }
-  std::sort(later.begin(), later.end());
+  // The recording and the open stream keep the sink running: they end with
+  // the last cue.
   std::this_thread::sleep_for(std::chrono::seconds(1));
-  const long ticksBefore = ReadCpuTime(game.Pid()).ticks;
-  const auto [idleGameExact, idleServer] = CpuPercentOver(game.Pid(), server.Pid(), kIdlePeriod);
+  monitor.reset();
+  stream.reset();
+  const auto lastCue = Clock::now();
+  const CpuTime gameBefore = ReadCpuTime(game.Pid());
+  const std::vector<long long> serverBefore = RunningNanoseconds(server.Pids());
+  std::this_thread::sleep_for(kIdlePeriod);
+  const CpuTime gameAfter = ReadCpuTime(game.Pid());
+  const double idleServer =
+      PercentOfOneCore(RanBetween(serverBefore, RunningNanoseconds(server.Pids())), kIdlePeriod);
+  const double idleGameExact =
+      PercentOfOneCore(gameAfter.nanoseconds - gameBefore.nanoseconds, kIdlePeriod);
   // Ticks count the threads that ended in the meantime too.
-  const double idleGame = 100.0 * static_cast<double>(ReadCpuTime(game.Pid()).ticks - ticksBefore) /
+  const double idleGame = 100.0 * static_cast<double>(gameAfter.ticks - gameBefore.ticks) /
                           sysconf(_SC_CLK_TCK) / std::chrono::duration<double>(kIdlePeriod).count();
+  const std::string sink = server.SinkState();
+  const double sinkAfterMs = Ms(Clock::now() - lastCue);
 
   const auto escape = Clock::now();
   x.TapKey(XK_Escape);
   const int status = game.WaitForExit(Milliseconds(10000)).value_or(-1);
   std::printf(
-      "first_cue_of_run_ms %.1f first_click_to_sound_ms %.1f click_to_sound_median_ms %.1f "
-      "click_to_sound_worst_ms %.1f "
+      "server %s first_cue_of_run_ms %.1f click_to_sound_median_ms %s click_to_sound_worst_ms %s "
+      "cue_to_sound_median_ms %s cue_to_sound_worst_ms %s "
+      "open_stream_median_ms %s open_stream_worst_ms %s "
       "idle_cpu_percent_with_server %.2f idle_cpu_percent_with_server_exact %.3f "
-      "server_idle_cpu_percent %.3f exit_ms %.0f exit_status %d\n",
-      *firstOfRun, *first, (later[9] + later[10]) / 2, later.back(), idleGame, idleGameExact,
-      idleServer, Ms(Clock::now() - escape), status);
-  return status == 0 ? 0 : 1;
+      "server_idle_cpu_percent %.3f sink_state %s sink_state_after_ms %.0f exit_ms %.0f "
+      "exit_status %d\n",
+      name.c_str(), Ms(firstOfRun->sounded - firstOfRun->pressed), Median(pressMs).c_str(),
+      Worst(pressMs).c_str(), Median(cueMs).c_str(), Worst(cueMs).c_str(), Median(openMs).c_str(),
+      Worst(openMs).c_str(), idleGame, idleGameExact, idleServer, sink.empty() ? "-" : sink.c_str(),
+      sinkAfterMs, Ms(Clock::now() - escape), status);
+  std::fflush(stdout);
+  return status == 0;
 }
 
 }  // namespace
@@ -269,7 +395,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "startup_benchmark: cannot open display %s\n", display);
     return 2;
   }
-  if (sound) return ClickToSound(x, program);
+  if (sound) {
+    // A write to an open stream whose client has gone fails rather than
+    // ending the benchmark.
+    std::signal(SIGPIPE, SIG_IGN);
+    bool heard = true;
+    for (const SoundServerKind kind : {SoundServerKind::kPulseAudio, SoundServerKind::kPipeWire}) {
+      heard = ClickToSound(x, program, kind) && heard;
+    }
+    return heard ? 0 : 1;
+  }
   if (resources) x.SetResources(resources);
 
   const auto started = Clock::now();

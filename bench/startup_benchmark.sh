@@ -3,10 +3,11 @@
 # 1920x1080: the median of five runs of bench/startup_benchmark.cpp. The same
 # at 200 % (Xft.dpi 192) on a 3840x2160 Xvfb, and what one changed frame costs
 # at 100 %, 150 % and 200 % before it reaches the window
-# (bench/scale_benchmark.cpp). Then,
-# with a PulseAudio server of the benchmark's own (when pulseaudio is
-# installed), one run of click-to-sound: from a press on a cell to the click
-# cue's first samples at the server's null sink, and the CPU while idle.
+# (bench/scale_benchmark.cpp). Then, with a PulseAudio server and then a
+# PipeWire one of the benchmark's own, one run of click-to-sound each: from a
+# press on a cell to the click cue's first samples at the server's null sink,
+# beside the same click written into an already open stream; and for 10 s after
+# the last cue, the CPU while idle and whether the sink has suspended.
 #   bench/startup_benchmark.sh [--desktop NAME] [build directory, default build-bench]
 # With --desktop (gnome-x11, gnome-wayland, kde-x11 or kde-wayland) every run
 # starts that desktop headless instead of Xvfb, as the desktop tests do, and
@@ -108,19 +109,31 @@ stop_xvfb
 "$build/scale_benchmark"
 start_xvfb 1920x1080
 
-if ! command -v pulseaudio >/dev/null || ! command -v parec >/dev/null; then
-  echo "click-to-sound: skipped, pulseaudio and parec are not installed"
-  exit 0
-fi
+for command in pulseaudio pipewire pipewire-pulse wireplumber parec pacat pactl dbus-daemon; do
+  if ! command -v "$command" >/dev/null; then
+    echo "click-to-sound: skipped, $command is not installed (scripts/setup.sh --tests)"
+    exit 0
+  fi
+done
 unset SDL_AUDIODRIVER
-line=$("$build/startup_benchmark" --click-to-sound "$build/noughtcross")
+status=0
+"$build/startup_benchmark" --click-to-sound "$build/noughtcross" >"$work/sound" || status=$?
 value() { awk -v name="$1" '{ for (i = 1; i < NF; i++) if ($i == name) print $(i + 1) }' <<<"$line"; }
-echo "with a PulseAudio server (null sink):"
-echo "  the run's first click to sound:             $(value first_cue_of_run_ms) ms"
-echo "  first click to sound after 10 s of silence: $(value first_click_to_sound_ms) ms"
-echo "  click to sound, 20 presses:                 median $(value click_to_sound_median_ms) ms," \
-  "worst $(value click_to_sound_worst_ms) ms"
-echo "  CPU while idle for 10 s after the cues:     $(value idle_cpu_percent_with_server) % of one core" \
-  "(from schedstat $(value idle_cpu_percent_with_server_exact) %; goal <= 0.3); the server:" \
-  "$(value server_idle_cpu_percent) %"
-echo "  Escape to exit:                             $(value exit_ms) ms"
+while read -r line; do
+  echo "with a $(value server) server (null sink):"
+  echo "  the run's first click to sound:                 $(value first_cue_of_run_ms) ms"
+  echo "  click to sound, 8 presses 1.5 s and 6 s apart:  median" \
+    "$(value click_to_sound_median_ms) ms, worst $(value click_to_sound_worst_ms) ms"
+  echo "    of which from the game's asking for the cue:  median" \
+    "$(value cue_to_sound_median_ms) ms, worst $(value cue_to_sound_worst_ms) ms"
+  echo "  an open stream's write to sound, 8 times:       median" \
+    "$(value open_stream_median_ms) ms, worst $(value open_stream_worst_ms) ms" \
+    "(goal: the game's within 1.3 times this)"
+  echo "  CPU for 10 s after the last cue:                $(value idle_cpu_percent_with_server) %" \
+    "of one core (from schedstat $(value idle_cpu_percent_with_server_exact) %; goal <= 0.3);" \
+    "the server: $(value server_idle_cpu_percent) %"
+  echo "  the sink $(value sink_state_after_ms) ms after the last cue:           $(value sink_state)" \
+    "(goal: SUSPENDED)"
+  echo "  Escape to exit:                                 $(value exit_ms) ms"
+done <"$work/sound"
+exit "$status"

@@ -10,17 +10,19 @@ packages=()
 case "${1:-}" in
   "") ;;
   # Everything the tests need and the build does not: the test framework; the
-  # X server, window manager and sound server of the end-to-end tests; the
-  # desktops they start, GNOME's mutter and KDE's KWin (with the frame Plasma
-  # draws), on X11 and as Wayland compositors with Xwayland, each on a bus of
-  # its own, drawing with Mesa's software renderer; the package checks
-  # (lintian, the validators of the installed files, the throwaway Debian
-  # systems of piuparts and autopkgtest, diffoscope when two builds differ);
-  # and Wine for the Windows build.
-  --tests) packages=(libgtest-dev googletest xvfb xauth libxtst-dev libxrandr-dev fluxbox pulseaudio
-    pulseaudio-utils mutter kwin-x11 kwin-wayland kwin-style-breeze xwayland dbus
-    libgl1-mesa-dri lintian desktop-file-utils appstream man-db piuparts mmdebstrap
-    autopkgtest diffoscope-minimal wine64) ;;
+  # X server and window manager of the end-to-end tests, and their two sound
+  # servers, PulseAudio and PipeWire with WirePlumber and its PulseAudio
+  # service, each on a D-Bus session of its own, with the PulseAudio tools
+  # that record and play through either; the desktops they start, GNOME's
+  # mutter and KDE's KWin (with the frame Plasma draws), on X11 and as Wayland
+  # compositors with Xwayland, each on a bus of its own, drawing with Mesa's
+  # software renderer; the package checks (lintian, the validators of the
+  # installed files, the throwaway Debian systems of piuparts and autopkgtest,
+  # diffoscope when two builds differ); and Wine for the Windows build.
+  --tests) packages=(libgtest-dev googletest xvfb xauth libxtst-dev libxrandr-dev fluxbox
+    pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus mutter kwin-x11
+    kwin-wayland kwin-style-breeze xwayland libgl1-mesa-dri lintian desktop-file-utils
+    appstream man-db piuparts mmdebstrap autopkgtest diffoscope-minimal wine64) ;;
   # The Windows build (POSIX threads for std::thread), its zip and installer,
   # and git for the source archive they point to.
   --windows) packages=(g++-mingw-w64-x86-64-posix zip nsis git) ;;

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,15 +35,17 @@ bool SocketAnswers(const std::string& path) {
   return answered;
 }
 
-// Runs `argv` with standard output to `stdoutFd` (or /dev/null when -1) and
-// standard error to /dev/null; the child dies with the test.
+// Runs `argv` with standard output to `stdoutFd` (or /dev/null when -1),
+// standard input from `stdinFd` (or /dev/null) and standard error to
+// /dev/null; the child dies with the test.
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<EnvironmentChange>& changes,
-            int stdoutFd) {
+            int stdoutFd, int stdinFd = -1) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   for (const auto& [name, value] : changes) setenv(name.c_str(), value->c_str(), 1);
-  const int devNull = open("/dev/null", O_WRONLY);
+  const int devNull = open("/dev/null", O_RDWR);
+  dup2(stdinFd >= 0 ? stdinFd : devNull, STDIN_FILENO);
   dup2(stdoutFd >= 0 ? stdoutFd : devNull, STDOUT_FILENO);
   dup2(devNull, STDERR_FILENO);
   std::vector<char*> args;
@@ -52,60 +55,149 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<EnvironmentC
   _exit(127);
 }
 
+// Runs `argv` to its end; what it wrote to standard output.
+std::string OutputOf(const std::vector<std::string>& argv) {
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return "";
+  const pid_t pid = Spawn(argv, {}, pipeFds[1]);
+  close(pipeFds[1]);
+  std::string output;
+  char buffer[1024];
+  for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    output.append(buffer, got);
+  close(pipeFds[0]);
+  if (pid > 0) waitpid(pid, nullptr, 0);
+  return output;
+}
+
+void KillAndWait(pid_t pid) {
+  kill(pid, SIGCONT);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
 }  // namespace
 
-SoundServer::SoundServer() {
-  char folder[] = "/tmp/noughtcross-e2e-pulse-XXXXXX";
+const char* SoundServerName(SoundServerKind kind) {
+  return kind == SoundServerKind::kPulseAudio ? "PulseAudio" : "PipeWire";
+}
+
+SoundServer::SoundServer(SoundServerKind kind) : kind_(kind) {
+  char folder[] = "/tmp/noughtcross-e2e-sound-XXXXXX";
   if (mkdtemp(folder) == nullptr) return;
   folder_ = folder;
-  // Only this null sink and the local socket: no real device, no session bus.
-  // The socket is the test's alone, in a folder of its own.
+  // Only the null sink and the local socket: no real device. The socket is
+  // the test's alone, in a folder of its own. Both servers suspend a sink
+  // after 5 s without sound, as on a desktop.
   std::ofstream(folder_ + "/server.pa")
       << "load-module module-null-sink sink_name=noughtcross rate=44100\n"
          "load-module module-native-protocol-unix auth-anonymous=1\n"
+         "load-module module-suspend-on-idle\n"
          "set-default-sink noughtcross\n";
-  pid_ = Spawn({"pulseaudio", "-n", "-F", folder_ + "/server.pa", "--exit-idle-time=-1",
-                "--daemonize=no", "--use-pid-file=no", "--disallow-exit", "--log-target=stderr"},
-               {{"HOME", folder_},
-                {"XDG_RUNTIME_DIR", folder_},
-                {"PULSE_RUNTIME_PATH", folder_},
-                {"PULSE_STATE_PATH", folder_}},
-               -1);
-  running_ = pid_ > 0 &&
-             WaitUntil([&] { return SocketAnswers(folder_ + "/native"); }, Milliseconds(20000));
+  mkdir((folder_ + "/config").c_str(), 0700);
+  mkdir((folder_ + "/config/pipewire").c_str(), 0700);
+  mkdir((folder_ + "/config/pipewire/pipewire.conf.d").c_str(), 0700);
+  std::ofstream(folder_ + "/config/pipewire/pipewire.conf.d/noughtcross.conf")
+      << "context.objects = [\n"
+         "  { factory = adapter\n"
+         "    args = {\n"
+         "      factory.name = support.null-audio-sink\n"
+         "      node.name = noughtcross\n"
+         "      media.class = Audio/Sink\n"
+         "      audio.position = [ FL FR ]\n"
+         "      monitor.channel-volumes = true\n"
+         "    }\n"
+         "  }\n"
+         "]\n";
+  const std::string bus = folder_ + "/bus";
+  bus_ = Spawn({"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + bus}, {}, -1);
+  if (bus_ > 0 && WaitUntil([&] { return SocketAnswers(bus); }, Milliseconds(20000))) Start();
 }
 
 SoundServer::~SoundServer() {
-  if (pid_ > 0) {
-    kill(pid_, SIGCONT);
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
+  Kill();
+  if (bus_ > 0) KillAndWait(bus_);
   if (!folder_.empty()) std::system(("rm -rf '" + folder_ + "'").c_str());
+}
+
+bool SoundServer::Start() {
+  const std::vector<EnvironmentChange> environment = {
+      {"HOME", folder_},
+      {"XDG_RUNTIME_DIR", folder_},
+      {"XDG_CONFIG_HOME", folder_ + "/config"},
+      {"XDG_STATE_HOME", folder_ + "/state"},
+      {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder_ + "/bus"},
+      {"PULSE_RUNTIME_PATH", folder_},
+      {"PULSE_STATE_PATH", folder_}};
+  if (kind_ == SoundServerKind::kPulseAudio) {
+    pids_.push_back(
+        Spawn({"pulseaudio", "-n", "-F", folder_ + "/server.pa", "--exit-idle-time=-1",
+               "--daemonize=no", "--use-pid-file=no", "--disallow-exit", "--log-target=stderr"},
+              environment, -1));
+  } else {
+    // The session manager and the PulseAudio service give up when PipeWire
+    // does not answer yet.
+    pids_.push_back(Spawn({"pipewire"}, environment, -1));
+    if (!WaitUntil([&] { return SocketAnswers(folder_ + "/pipewire-0"); }, Milliseconds(20000))) {
+      return false;
+    }
+    pids_.push_back(Spawn({"wireplumber"}, environment, -1));
+    pids_.push_back(Spawn({"pipewire-pulse"}, environment, -1));
+  }
+  const std::string socket = Address().substr(5);
+  running_ = WaitUntil([&] { return SocketAnswers(socket); }, Milliseconds(20000)) &&
+             WaitUntil(
+                 [&] {
+                   return OutputOf({"pactl", "--server=" + Address(), "get-default-sink"}) ==
+                          "noughtcross\n";
+                 },
+                 Milliseconds(20000), Milliseconds(20));
+  return running_;
+}
+
+void SoundServer::Kill() {
+  for (const pid_t pid : pids_) {
+    if (pid > 0) KillAndWait(pid);
+  }
+  pids_.clear();
+  running_ = false;
+}
+
+std::string SoundServer::Address() const {
+  // Both servers make their socket in PULSE_RUNTIME_PATH.
+  return "unix:" + folder_ + "/native";
 }
 
 std::vector<EnvironmentChange> SoundServer::ClientEnvironment() const {
   return {{"SDL_AUDIODRIVER", "pulseaudio"},
-          {"PULSE_SERVER", "unix:" + folder_ + "/native"},
+          {"PULSE_SERVER", Address()},
           {"PULSE_RUNTIME_PATH", folder_}};
 }
 
 void SoundServer::Freeze() {
-  kill(pid_, SIGSTOP);
+  for (const pid_t pid : pids_) kill(pid, SIGSTOP);
 }
 
 void SoundServer::Thaw() {
-  kill(pid_, SIGCONT);
+  for (const pid_t pid : pids_) kill(pid, SIGCONT);
+}
+
+std::string SoundServer::SinkState() const {
+  const std::string sinks = OutputOf({"pactl", "--server=" + Address(), "list", "short", "sinks"});
+  const size_t end = sinks.find('\n');
+  const size_t start = sinks.rfind('\t', end);
+  return end == std::string::npos || start == std::string::npos
+             ? ""
+             : sinks.substr(start + 1, end - start - 1);
 }
 
 MonitorRecording::MonitorRecording(const SoundServer& server) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) return;
   // Small blocks, so that a block arrives soon after its samples were mixed.
-  pid_ = Spawn(
-      {"parec", "--server=unix:" + server.Folder() + "/native", "--device=noughtcross.monitor",
-       "--format=s16le", "--rate=44100", "--channels=1", "--latency-msec=5", "--raw"},
-      {}, pipeFds[1]);
+  pid_ = Spawn({"parec", "--server=" + server.Address(), "--device=noughtcross.monitor",
+                "--format=s16le", "--rate=44100", "--channels=1", "--latency-msec=5", "--raw"},
+               {}, pipeFds[1]);
   close(pipeFds[1]);
   fd_ = pipeFds[0];
   reader_ = std::thread([this] { Read(fd_); });
@@ -147,8 +239,7 @@ void MonitorRecording::Read(int fd) {
       const bool loud = sample >= kLoud || sample <= -kLoud;
       if (loud && !inSound_) {
         inSound_ = true;
-        const auto after = std::chrono::microseconds((count - i) * 1000000LL / kRate);
-        current_ = {arrived - after, Milliseconds(0), index * 1000.0 / kRate};
+        current_ = {arrived, Milliseconds(0), index * 1000.0 / kRate};
       }
       if (loud) lastLoudSample_ = index;
       if (inSound_ && index - lastLoudSample_ > kQuietSamples) {
@@ -162,4 +253,30 @@ void MonitorRecording::Read(int fd) {
     kept = bytes % 2;
     if (kept != 0) buffer[0] = buffer[bytes - 1];
   }
+}
+
+OpenStream::OpenStream(const SoundServer& server, int rate, int latencyMs) {
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return;
+  pid_ = Spawn({"pacat", "--server=" + server.Address(), "--device=noughtcross", "--format=s16le",
+                "--rate=" + std::to_string(rate), "--channels=1",
+                "--latency-msec=" + std::to_string(latencyMs), "--raw"},
+               {}, -1, pipeFds[0]);
+  close(pipeFds[0]);
+  fd_ = pipeFds[1];
+}
+
+OpenStream::~OpenStream() {
+  if (fd_ >= 0) close(fd_);
+  if (pid_ > 0) KillAndWait(pid_);
+}
+
+bool OpenStream::Play(const std::vector<char>& samples) {
+  size_t written = 0;
+  while (written < samples.size()) {
+    const ssize_t n = write(fd_, samples.data() + written, samples.size() - written);
+    if (n <= 0) return false;
+    written += static_cast<size_t>(n);
+  }
+  return true;
 }

@@ -16,8 +16,11 @@
 // - the sound server's main loop (sound/sound_server_cues.cpp), PulseAudio's
 //   own thread: started and stopped by the sound thread with each connection.
 //   It runs the library's callbacks holding the main loop's lock, which the
-//   sound thread takes too, and hands the connection's state to the sound
-//   thread under a lock of its own.
+//   sound thread takes too: the sound thread writes a cue into an idle stream
+//   or makes one under that lock, and the callbacks start a cue once its
+//   stream is ready, cork a stream once its cue has played and drop a stream
+//   that failed. It hands the connection's state to the sound thread under a
+//   lock of its own.
 // - SDL's audio callback: started when the sound thread opens the audio
 //   device through SDL_mixer and ended when it closes it. It mixes the cues
 //   that play and reports each finished one under the sound lock, waking the

@@ -2,18 +2,15 @@
 
 #include <SDL.h>
 #include <pulse/context.h>
-#include <pulse/scache.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 
 #include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <memory>
 #include <mutex>
-#include <string>
-#include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/sdl/sound/loaded_library.h"
 
@@ -46,13 +43,14 @@ struct PulseLibrary {
   decltype(&pa_context_get_state) ContextState = nullptr;
   decltype(&pa_context_disconnect) Disconnect = nullptr;
   decltype(&pa_context_unref) ContextUnref = nullptr;
-  decltype(&pa_context_play_sample) PlaySample = nullptr;
+  decltype(&pa_operation_cancel) OperationCancel = nullptr;
   decltype(&pa_operation_unref) OperationUnref = nullptr;
   decltype(&pa_stream_new) StreamNew = nullptr;
   decltype(&pa_stream_set_state_callback) StreamStateCallback = nullptr;
-  decltype(&pa_stream_connect_upload) ConnectUpload = nullptr;
+  decltype(&pa_stream_connect_playback) ConnectPlayback = nullptr;
   decltype(&pa_stream_write) Write = nullptr;
-  decltype(&pa_stream_finish_upload) FinishUpload = nullptr;
+  decltype(&pa_stream_cork) Cork = nullptr;
+  decltype(&pa_stream_drain) Drain = nullptr;
   decltype(&pa_stream_get_state) StreamState = nullptr;
   decltype(&pa_stream_unref) StreamUnref = nullptr;
 };
@@ -77,13 +75,14 @@ bool LoadPulse() {
       Resolve(handle, loaded.ContextState, "pa_context_get_state") &&
       Resolve(handle, loaded.Disconnect, "pa_context_disconnect") &&
       Resolve(handle, loaded.ContextUnref, "pa_context_unref") &&
-      Resolve(handle, loaded.PlaySample, "pa_context_play_sample") &&
+      Resolve(handle, loaded.OperationCancel, "pa_operation_cancel") &&
       Resolve(handle, loaded.OperationUnref, "pa_operation_unref") &&
       Resolve(handle, loaded.StreamNew, "pa_stream_new") &&
       Resolve(handle, loaded.StreamStateCallback, "pa_stream_set_state_callback") &&
-      Resolve(handle, loaded.ConnectUpload, "pa_stream_connect_upload") &&
+      Resolve(handle, loaded.ConnectPlayback, "pa_stream_connect_playback") &&
       Resolve(handle, loaded.Write, "pa_stream_write") &&
-      Resolve(handle, loaded.FinishUpload, "pa_stream_finish_upload") &&
+      Resolve(handle, loaded.Cork, "pa_stream_cork") &&
+      Resolve(handle, loaded.Drain, "pa_stream_drain") &&
       Resolve(handle, loaded.StreamState, "pa_stream_get_state") &&
       Resolve(handle, loaded.StreamUnref, "pa_stream_unref")) {
     pulse = loaded;
@@ -93,23 +92,33 @@ bool LoadPulse() {
   return false;
 }
 
-enum class Sample { kUploading, kReady };
+// Cues play in streams made ahead and kept corked between cues, one format
+// (rate and channels) to a stream: on PipeWire a new stream must wait for the
+// session manager to link it before any sound flows, which would delay every
+// cue, while uncorking a linked stream starts it at once. Corked, a stream
+// costs nothing and lets the sink suspend.
+enum class PlayerState { kConnecting, kIdle, kPlaying };
 
-struct Upload {
-  pa_stream* stream;
-  std::string name;
-  std::vector<Uint8> pcm;
+struct Player {
+  pa_stream* stream = nullptr;
+  pa_sample_spec format{};
+  PlayerState state = PlayerState::kConnecting;
+  // The cue to play as soon as the stream is ready, if any.
+  std::vector<Uint8> pending;
+  pa_operation* drain = nullptr;
 };
 
-// THREADING: the connection and `samples` are used by the sound thread under
+// Streams of one format at most: one more cue at once is not played.
+constexpr size_t kMaxPlayers = 4;
+
+// THREADING: the connection and `players` are used by the sound thread under
 // the main loop's lock, and by the library's callbacks, which run on the main
 // loop's thread with that lock held. `contextState` is also shared under
 // `stateLock`, so that the sound thread can wait for it with a time limit.
 struct Connection {
   pa_threaded_mainloop* mainloop = nullptr;
   pa_context* context = nullptr;
-  std::unordered_map<std::string, Sample> samples;
-  std::vector<Upload*> uploads;  // under way
+  std::vector<std::unique_ptr<Player>> players;
   Clock::time_point lastFailure;
   bool failed = false;
 
@@ -140,39 +149,108 @@ pa_context_state_t ContextState() {
   return server.contextState;
 }
 
-// Main loop's lock held.
-void Play(const std::string& name) {
-  if (pa_operation* played = pulse.PlaySample(server.context, name.c_str(), nullptr, PA_VOLUME_NORM,
-                                              nullptr, nullptr)) {
-    pulse.OperationUnref(played);
+bool SameFormat(const pa_sample_spec& a, const pa_sample_spec& b) {
+  return a.format == b.format && a.rate == b.rate && a.channels == b.channels;
+}
+
+void Release(pa_operation* operation) {
+  if (operation != nullptr) pulse.OperationUnref(operation);
+}
+
+// Frees the player's stream; with the main loop's lock held, or once the loop
+// has stopped.
+void FreeStream(Player& player) {
+  if (player.drain != nullptr) {
+    pulse.OperationCancel(player.drain);
+    Release(player.drain);
+  }
+  pulse.StreamStateCallback(player.stream, nullptr, nullptr);
+  pulse.StreamUnref(player.stream);
+}
+
+void OnPlayerState(pa_stream* stream, void* data);
+void Start(Player& player, const std::vector<Uint8>& pcm);
+
+// Main loop's lock held: a stream of `format`, corked, that plays `pending`
+// once ready (nothing when empty).
+void AddPlayer(const pa_sample_spec& format, std::vector<Uint8> pending) {
+  server.players.reserve(server.players.size() + 1);
+  auto player = std::make_unique<Player>();
+  player->format = format;
+  player->pending = std::move(pending);
+  player->stream = pulse.StreamNew(server.context, "Noughtcross cue", &format, nullptr);
+  if (player->stream == nullptr) return;
+  // The server's own latency: a stream that asked for a low one would keep the
+  // server waking that often for as long as the game runs, corked or not. A
+  // single frame starts the cue; an empty stream waits for the next.
+  constexpr uint32_t kServerChooses = static_cast<uint32_t>(-1);
+  const pa_buffer_attr buffer{kServerChooses, kServerChooses, 2u * format.channels, kServerChooses,
+                              kServerChooses};
+  pulse.StreamStateCallback(player->stream, OnPlayerState, player.get());
+  if (pulse.ConnectPlayback(player->stream, nullptr, &buffer, PA_STREAM_START_CORKED, nullptr,
+                            nullptr) != 0) {
+    FreeStream(*player);
+    return;
+  }
+  server.players.push_back(std::move(player));
+}
+
+// Main loop's thread: the cue has played out; the stream is corked until the
+// next.
+void OnDrained(pa_stream* stream, int, void* data) {
+  auto& player = *static_cast<Player*>(data);
+  Release(player.drain);
+  player.drain = nullptr;
+  Release(pulse.Cork(stream, 1, nullptr, nullptr));
+  player.state = PlayerState::kIdle;
+}
+
+// Main loop's lock held: plays `pcm` in the player's stream, and makes a
+// spare stream of its format when none is left, so that a cue that comes
+// while this one plays is as prompt.
+void Start(Player& player, const std::vector<Uint8>& pcm) {
+  pulse.Write(player.stream, pcm.data(), pcm.size(), nullptr, 0, PA_SEEK_RELATIVE);
+  Release(pulse.Cork(player.stream, 0, nullptr, nullptr));
+  player.drain = pulse.Drain(player.stream, OnDrained, &player);
+  player.state = PlayerState::kPlaying;
+  size_t ofFormat = 0;
+  bool spare = false;
+  for (const auto& other : server.players) {
+    if (!SameFormat(other->format, player.format)) continue;
+    ++ofFormat;
+    spare = spare || (other->state != PlayerState::kPlaying && other->pending.empty());
+  }
+  if (spare || ofFormat >= kMaxPlayers) return;
+  // Also called from the library's callbacks, which nothing may leave by an
+  // exception: a spare that cannot be made (memory running out) is not made.
+  try {
+    AddPlayer(player.format, {});
+  } catch (...) {
   }
 }
 
-// Main loop's thread: writes the sound once the server has made room for it,
-// then plays it as soon as the server has stored it.
-void OnUploadState(pa_stream* stream, void* data) {
-  auto* upload = static_cast<Upload*>(data);
+// Main loop's thread: a stream made plays its cue, if it has one; a stream
+// that failed (its server gone, say) is dropped.
+void OnPlayerState(pa_stream* stream, void* data) {
+  auto* player = static_cast<Player*>(data);
   switch (pulse.StreamState(stream)) {
     case PA_STREAM_READY:
-      pulse.Write(stream, upload->pcm.data(), upload->pcm.size(), nullptr, 0, PA_SEEK_RELATIVE);
-      pulse.FinishUpload(stream);
-      return;
-    case PA_STREAM_TERMINATED:
-      if (const auto sample = server.samples.find(upload->name); sample != server.samples.end()) {
-        sample->second = Sample::kReady;
+      if (player->state != PlayerState::kConnecting) return;
+      player->state = PlayerState::kIdle;
+      if (!player->pending.empty()) {
+        const std::vector<Uint8> pcm = std::move(player->pending);
+        player->pending.clear();
+        Start(*player, pcm);
       }
-      Play(upload->name);
-      break;
+      return;
     case PA_STREAM_FAILED:
-      server.samples.erase(upload->name);
-      break;
+    case PA_STREAM_TERMINATED:
+      FreeStream(*player);
+      std::erase_if(server.players, [&](const auto& held) { return held.get() == player; });
+      return;
     default:
       return;
   }
-  std::erase(server.uploads, upload);
-  pulse.StreamStateCallback(stream, nullptr, nullptr);
-  pulse.StreamUnref(stream);
-  delete upload;
 }
 
 // The samples of a WAV file as signed 16-bit little-endian, with their format.
@@ -209,12 +287,8 @@ void Close() {
   // Stopping the loop wakes its thread from its poll: no word from the
   // server is awaited.
   pulse.MainloopStop(server.mainloop);
-  for (Upload* upload : server.uploads) {
-    pulse.StreamStateCallback(upload->stream, nullptr, nullptr);
-    pulse.StreamUnref(upload->stream);
-    delete upload;
-  }
-  server.uploads.clear();
+  for (const auto& player : server.players) FreeStream(*player);
+  server.players.clear();
   if (server.context != nullptr) {
     pulse.ContextStateCallback(server.context, nullptr, nullptr);
     pulse.Disconnect(server.context);
@@ -223,7 +297,6 @@ void Close() {
   pulse.MainloopFree(server.mainloop);
   server.mainloop = nullptr;
   server.context = nullptr;
-  server.samples.clear();
 }
 
 SoundServerState Fail() {
@@ -273,38 +346,29 @@ SoundServerState ConnectSoundServer() {
 }
 
 bool PlayThroughSoundServer(const std::vector<char>& wave) {
-  // Samples are named after their contents: a file changed on disk is a
-  // new sample, and the same cue is never uploaded twice.
-  const std::string name =
-      "noughtcross-" +
-      std::to_string(std::hash<std::string_view>{}(std::string_view(wave.data(), wave.size())));
-  {
-    MainloopLock locked;
-    const auto known = server.samples.find(name);
-    if (known != server.samples.end()) {
-      // A cue whose upload is still under way is dropped: it would come late.
-      if (known->second == Sample::kReady) Play(name);
-      return true;
-    }
-  }
-
-  pa_sample_spec sampleFormat;
-  auto upload = std::make_unique<Upload>(Upload{nullptr, name, {}});
-  if (!DecodeWave(wave, sampleFormat, upload->pcm)) return false;
+  pa_sample_spec format;
+  std::vector<Uint8> pcm;
+  if (!DecodeWave(wave, format, pcm)) return false;
   MainloopLock locked;
-  server.uploads.reserve(server.uploads.size() + 1);
-  server.samples[name] = Sample::kUploading;
-  upload->stream = pulse.StreamNew(server.context, name.c_str(), &sampleFormat, nullptr);
-  if (upload->stream != nullptr) {
-    pulse.StreamStateCallback(upload->stream, OnUploadState, upload.get());
-    if (pulse.ConnectUpload(upload->stream, upload->pcm.size()) == 0) {
-      server.uploads.push_back(upload.release());
+  Player* waiting = nullptr;
+  size_t ofFormat = 0;
+  for (const auto& player : server.players) {
+    if (!SameFormat(player->format, format)) continue;
+    if (player->state == PlayerState::kIdle) {
+      Start(*player, pcm);
       return true;
     }
-    pulse.StreamStateCallback(upload->stream, nullptr, nullptr);
-    pulse.StreamUnref(upload->stream);
+    if (player->state == PlayerState::kConnecting && player->pending.empty())
+      waiting = player.get();
+    ++ofFormat;
   }
-  server.samples.erase(name);
+  // Otherwise the cue plays as soon as a stream is made for it: one on its
+  // way, or a new one.
+  if (waiting != nullptr) {
+    waiting->pending = std::move(pcm);
+  } else if (ofFormat < kMaxPlayers) {
+    AddPlayer(format, std::move(pcm));
+  }
   return true;
 }
 

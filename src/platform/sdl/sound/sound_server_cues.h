@@ -1,8 +1,8 @@
 // Cues through the desktop's sound server (PulseAudio, or PipeWire's
-// PulseAudio service): each cue is uploaded once into the server's sample
-// cache and then played from there. The server mixes it at once, and while
-// nothing plays the game has no stream open, so silence costs nothing.
-// Sound thread only.
+// PulseAudio service): each cue is written into a playback stream that is
+// made ahead and kept corked between cues, so that it sounds as soon as an
+// open stream's would; while nothing plays the streams are corked, so silence
+// costs nothing and the sink may suspend. Sound thread only.
 #pragma once
 
 #include <vector>
