@@ -4,5 +4,5 @@
 
 #include <string>
 
-// Writes "noughtcross: " and `reason` as one line on standard error.
+// Writes `reason` as one line on standard error, after the program's name.
 void PrintFatalError(const std::string& reason);
