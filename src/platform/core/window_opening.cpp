@@ -4,11 +4,12 @@
 #include "platform/core/program_end.h"
 #include "platform/core/screen_buffer.h"
 #include "platform/core/window_title.h"
+#include "platform/screen_services.h"
 
 namespace {
 
-// THREADING: the game thread's; the window's thread reads `title` while the
-// game thread waits for it.
+// THREADING: the game thread's; the main thread reads `title` while the game
+// thread waits for it.
 struct WindowOpening {
   std::string title;
   bool opened = false;
@@ -17,18 +18,19 @@ WindowOpening opening;
 
 }  // namespace
 
-void OpenWindowOnce(const WindowMaking& making) {
-  if (opening.opened) return;
+void SetWindowTitle(const std::string& text) {
+  opening.title = ShownTitle(text);
+  if (opening.opened) RunOnMainThread([] { RetitleGameWindow(opening.title); });
+}
+
+int OpenScreen(int, int, int, int, int, int) {
+  if (opening.opened) return 0;
   ResetScreen();
   ResetInputState();
   bool created = false;
   std::string error;
-  making.onWindowThread([&] { created = making.create(opening.title, error); });
+  RunOnMainThread([&] { created = CreateGameWindow(opening.title, error); });
   if (!created) throw ProgramFailed{"cannot create the window: " + error};
   opening.opened = true;
-}
-
-void TitleWindow(const WindowMaking& making, const std::string& text) {
-  opening.title = ShownTitle(text);
-  if (opening.opened) making.onWindowThread([&] { making.retitle(opening.title); });
+  return 0;
 }

@@ -96,7 +96,7 @@ bool AskForDefaultVisual(SDL_Window* window) {
   return true;
 }
 
-bool CreateGameWindow(const std::string& title) {
+bool MakeWindow(const std::string& title) {
   SDL_Window* window = NewWindow(title);
   if (window != nullptr && !WindowSurfaceServes(window) && AskForDefaultVisual(window)) {
     SDL_DestroyWindow(window);
@@ -129,10 +129,12 @@ bool CreateGameWindow(const std::string& title) {
   return true;
 }
 
+}  // namespace
+
 // Titles are bytes of code page 437, like every text of the game; the window
 // system wants UTF-8.
-bool OpenGameWindow(const std::string& title, std::string& error) {
-  if (CreateGameWindow(Cp437ToUtf8(title))) return true;
+bool CreateGameWindow(const std::string& title, std::string& error) {
+  if (MakeWindow(Cp437ToUtf8(title))) return true;
   error = SDL_GetError();
   return false;
 }
@@ -141,10 +143,6 @@ void RetitleGameWindow(const std::string& title) {
   if (gameWindow.window != nullptr)
     SDL_SetWindowTitle(gameWindow.window, Cp437ToUtf8(title).c_str());
 }
-
-constexpr WindowMaking kWindowMaking{RunOnMainThread, OpenGameWindow, RetitleGameWindow};
-
-}  // namespace
 
 X11Window X11Handles(SDL_Window* window) {
   SDL_SysWMinfo info;
@@ -177,15 +175,6 @@ void CloseWindow() {
   if (gameWindow.cursor != nullptr) SDL_FreeCursor(gameWindow.cursor);
   gameWindow.window = nullptr;
   gameWindow.cursor = nullptr;
-}
-
-void SetWindowTitle(const std::string& text) {
-  TitleWindow(kWindowMaking, text);
-}
-
-int OpenScreen(int, int, int, int, int, int) {
-  OpenWindowOnce(kWindowMaking);
-  return 0;
 }
 
 void GetDesktopSize(int32_t& width, int32_t& height) {

@@ -116,7 +116,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-bool CreateGameWindow(const std::wstring& title) {
+bool MakeWindow(const std::wstring& title) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
@@ -145,21 +145,6 @@ bool CreateGameWindow(const std::wstring& title) {
   return true;
 }
 
-// The title lives on until the error is read: freeing it might change the
-// error.
-bool OpenGameWindow(const std::string& title, std::string& error) {
-  const std::wstring utf16 = TitleInUtf16(title);
-  if (CreateGameWindow(utf16)) return true;
-  error = "error " + std::to_string(GetLastError());
-  return false;
-}
-
-void RetitleGameWindow(const std::string& title) {
-  if (gameWindow.window != nullptr) SetWindowTextW(gameWindow.window, TitleInUtf16(title).c_str());
-}
-
-constexpr WindowMaking kWindowMaking{RunOnMainThread, OpenGameWindow, RetitleGameWindow};
-
 }  // namespace
 
 bool RefusesSystemCommand(WPARAM command, LPARAM lParam) {
@@ -187,13 +172,17 @@ void CloseWindow() {
   gameWindow.window = nullptr;
 }
 
-void SetWindowTitle(const std::string& text) {
-  TitleWindow(kWindowMaking, text);
+// The title lives on until the error is read: freeing it might change the
+// error.
+bool CreateGameWindow(const std::string& title, std::string& error) {
+  const std::wstring utf16 = TitleInUtf16(title);
+  if (MakeWindow(utf16)) return true;
+  error = "error " + std::to_string(GetLastError());
+  return false;
 }
 
-int OpenScreen(int, int, int, int, int, int) {
-  OpenWindowOnce(kWindowMaking);
-  return 0;
+void RetitleGameWindow(const std::string& title) {
+  if (gameWindow.window != nullptr) SetWindowTextW(gameWindow.window, TitleInUtf16(title).c_str());
 }
 
 // The display's own pixels, as the window's position is.
