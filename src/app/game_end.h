@@ -6,6 +6,7 @@
 struct GameEndState {
   std::string resultText;
   int32_t finishedGames = 0;
+  bool operator==(const GameEndState&) const = default;
 };
 // Listed with the rest of the game's state in ResetGameState
 // (app/game_state_reset.h).

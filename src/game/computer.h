@@ -9,6 +9,7 @@
 struct ComputerState {
   int32_t computerCode = 0;
   int32_t blunderDraw = 0, edgeOrderDraw = 0, cornerDraw = 0, edgeDraw = 0, cellDraw = 0;
+  bool operator==(const ComputerState&) const = default;
 };
 // Listed with the rest of the game's state in ResetGameState
 // (app/game_state_reset.h).

@@ -17,6 +17,7 @@ inline constexpr int32_t kEazy = 2;
 struct Board {
   std::string cells[10];    // "", kMarkX or kMarkO
   int32_t cellCodes[10]{};  // kNoMark, kXCode or kOCode
+  bool operator==(const Board&) const = default;
 };
 
 struct TurnFlags {
@@ -26,6 +27,7 @@ struct TurnFlags {
   int32_t winnerMark = 0;    // kNoMark (nobody), kXCode or kOCode
   int32_t gameOver = 0;      // decided, the end not shown yet
   int32_t gameFinished = 0;  // end shown; moves are refused
+  bool operator==(const TurnFlags&) const = default;
 };
 
 struct GameSettings {
@@ -33,6 +35,7 @@ struct GameSettings {
   std::string player1Mark, player2Mark;        // kMarkX or kMarkO, always different
   int32_t player1Level = 0, player2Level = 0;  // always equal
   int32_t muted = 0;  // kSoundOn, kMutedByKey or kMutedByLabel (ui/colours.h)
+  bool operator==(const GameSettings&) const = default;
 };
 
 // Listed with the rest of the game's state in ResetGameState

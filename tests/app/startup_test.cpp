@@ -28,7 +28,8 @@ class StartUpTest : public GameTest {
 };
 
 TEST_F(StartUpTest, TitlesPaletteAndStateAfterStart) {
-  EXPECT_EQ(WindowTitles(), (std::vector<std::string>{"Noughtcross 3.0", "Noughtcross"}));
+  EXPECT_EQ(WindowTitles(),
+            (std::vector<std::string>{"Noughtcross " NC_PROJECT_VERSION, "Noughtcross"}));
   EXPECT_EQ(PaletteEntry(1), (Rgb{0, 40, 145}));
   EXPECT_EQ(PaletteEntry(3), (Rgb{0, 40, 145}));
   EXPECT_EQ(PaletteEntry(4), (Rgb{170, 0, 0}));

@@ -1,5 +1,6 @@
 // The key queue, the key-arrival flag, ReadMouse and its quick clicks.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/input_state.h"
@@ -115,6 +116,28 @@ TEST_F(InputTest, ReadMouseIsValidOnlyWhileActiveAndInside) {
       EXPECT_EQ(y, -1);
       EXPECT_EQ(wheel, -1);
       EXPECT_EQ(buttons, -1);
+    }
+  }
+}
+
+// Both backends move the pointer to the screen pixel under it, which may lie
+// past an edge.
+TEST_F(InputTest, PointerIsInsideOnlyOnAPixelOfTheScreen) {
+  const struct {
+    int x, y;
+    bool inside;
+  } cases[] = {
+      {0, 0, true},   {641, 481, true},  {-1, 0, false},
+      {0, -1, false}, {642, 481, false}, {641, 482, false},
+  };
+  SetWindowActive(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pixel " << c.x << ", " << c.y);
+    MovePointerToPixel(c.x, c.y);
+    int32_t x = 0, y = 0, wheel = 0, buttons = 0;
+    EXPECT_EQ(ReadMouse(x, y, wheel, buttons), c.inside ? 0 : 1);
+    if (c.inside) {
+      EXPECT_EQ(std::pair(x, y), std::pair(c.x, c.y));
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/program_end.h"
 #include "platform/core/run_game.h"
 #include "platform/screen_services.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 std::vector<std::string> shown;
 
-void Show(const char* line) {
+void Show(const std::string& line) {
   shown.push_back(line);
 }
 
@@ -27,6 +28,10 @@ TEST(RunGameTest, EndsWithTheGamesStatusOrOneLineAndStatusOne) {
       {"EndProgram(0)", [] { EndProgram(0); }, 0, {}},
       {"EndProgram(3)", [] { EndProgram(3); }, 3, {}},
       {"a game that returns", [] {}, 0, {}},
+      {"a problem the game cannot go on after",
+       [] { throw ProgramFailed{"cannot create the window: no room"}; },
+       1,
+       {"cannot create the window: no room"}},
       {"an exception",
        [] { throw std::runtime_error("lost"); },
        1,

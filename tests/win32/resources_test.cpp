@@ -51,7 +51,8 @@ TEST_F(ExeResourcesTest, ManifestAsksForPerMonitorAwarenessAndNoElevation) {
   }
 }
 
-// The version information's texts are UTF-16: a name, then its value.
+// The version information's texts are UTF-16: a name, then its value. The
+// version is the project's.
 TEST_F(ExeResourcesTest, VersionInformationNamesTheCompany) {
   const std::string version = Resource(MAKEINTRESOURCEW(16));  // RT_VERSION
   ASSERT_FALSE(version.empty()) << "no version information";
@@ -63,7 +64,7 @@ TEST_F(ExeResourcesTest, VersionInformationNamesTheCompany) {
   for (const char* name : {"CompanyName", "ProductName", "FileVersion"}) {
     EXPECT_NE(version.find(utf16(name)), std::string::npos) << name;
   }
-  EXPECT_NE(version.find(utf16("3.0")), std::string::npos);
+  EXPECT_NE(version.find(utf16(NC_PROJECT_VERSION)), std::string::npos);
 }
 
 }  // namespace

@@ -69,6 +69,13 @@ void SetPointerInside(bool inside) {
   input.inside = inside;
 }
 
+void MovePointerToPixel(int x, int y) {
+  std::lock_guard<std::mutex> guard(inputLock);
+  input.x = x;
+  input.y = y;
+  input.inside = x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
+
 void SetWindowActive(bool active) {
   std::lock_guard<std::mutex> guard(inputLock);
   input.active = active;

@@ -26,6 +26,9 @@ void QueueKeyCode(int code);
 // loop's short polls keep them.
 void SetPointerPosition(int x, int y);
 void SetPointerInside(bool inside);
+// The pointer moved to pixel (x, y) of the screen: inside the window while
+// that pixel lies on the screen.
+void MovePointerToPixel(int x, int y);
 void SetWindowActive(bool active);
 void SetButton(int bit, bool down);
 // All button bits at once.

@@ -32,9 +32,7 @@ constexpr ExtendedKeyCode kExtendedKeys[] = {
 // A point of the client area, enlarged for the desktop's scale.
 void MovePointer(int x, int y) {
   const PixelPoint pixel = ClientToScreenPixel(x, y, ClientSize());
-  SetPointerPosition(pixel.x, pixel.y);
-  SetPointerInside(pixel.x >= 0 && pixel.x < kScreenWidth && pixel.y >= 0 &&
-                   pixel.y < kScreenHeight);
+  MovePointerToPixel(pixel.x, pixel.y);
 }
 
 // X11 numbers the buttons 1 left, 2 middle, 3 right, 4 to 7 the wheel and 8

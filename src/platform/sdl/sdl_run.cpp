@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <thread>
 
+#include "platform/core/fatal_error.h"
 #include "platform/core/run_game.h"
 #include "platform/run_platform.h"
 #include "platform/sdl/sdl_backend.h"
@@ -61,22 +63,17 @@ bool OpenVideo() {
   if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
   const char* display = SDL_getenv("DISPLAY");
   if (display == nullptr || *display == '\0') {
-    std::fprintf(stderr, "noughtcross: cannot open a window: DISPLAY is not set\n");
+    PrintFatalError("cannot open a window: DISPLAY is not set");
   } else {
-    std::fprintf(stderr, "noughtcross: cannot open a window on display %s: %s\n", display,
-                 SDL_GetError());
+    PrintFatalError(std::string("cannot open a window on display ") + display + ": " +
+                    SDL_GetError());
   }
   SDL_Quit();
   return false;
 }
 
-// One line on standard error, under the program's name.
-void PrintError(const char* line) {
-  std::fprintf(stderr, "noughtcross: %s\n", line);
-}
-
 void GameThread(void (*game)()) {
-  run.status = RunGameToEnd(game, PrintError);
+  run.status = RunGameToEnd(game, PrintFatalError);
   run.gameEnded.store(true);
   // The flag alone would do once the main thread wakes; the event wakes it.
   while (!PushBackendEvent(backendEvents.gameEnded)) SDL_Delay(1);
@@ -113,7 +110,7 @@ void EndAtOnce(const char* reason) {
   // process; any other waits here.
   static std::mutex ending;
   ending.lock();
-  PrintError(reason);
+  PrintFatalError(reason);
   _exit(1);
 }
 

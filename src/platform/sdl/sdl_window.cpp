@@ -3,12 +3,9 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
-#include <cstdio>
 #include <string>
 
-#include "platform/core/input_state.h"
-#include "platform/core/screen_buffer.h"
-#include "platform/core/window_title.h"
+#include "platform/core/window_opening.h"
 #include "platform/screen_services.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_window_icon.h"
@@ -21,12 +18,8 @@ namespace {
 // bottom edge, and a title bar of a desktop scaled up to 200 %.
 constexpr PixelSize kFrameRoom{32, 96};
 
-// THREADING: `title` and `opened` belong to the game thread; `window`,
-// `cursor`, `client` and `origin` to the main thread, which reads `title` only
-// while the game thread waits for it in RunOnMainThread.
+// THREADING: main thread only.
 struct WindowState {
-  std::string title;
-  bool opened = false;
   SDL_Window* window = nullptr;
   SDL_Cursor* cursor = nullptr;
   PixelSize client{kScreenWidth, kScreenHeight};
@@ -82,8 +75,8 @@ void TakeFocusIfViewable(SDL_Window* window, const X11Window& x11) {
   SDL_SetWindowInputFocus(window);
 }
 
-SDL_Window* NewWindow() {
-  return SDL_CreateWindow(gameWindow.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+SDL_Window* NewWindow(const std::string& title) {
+  return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                           kScreenWidth, kScreenHeight, SDL_WINDOW_HIDDEN);
 }
 
@@ -103,11 +96,11 @@ bool AskForDefaultVisual(SDL_Window* window) {
   return true;
 }
 
-bool CreateGameWindow() {
-  SDL_Window* window = NewWindow();
+bool MakeWindow(const std::string& title) {
+  SDL_Window* window = NewWindow(title);
   if (window != nullptr && !WindowSurfaceServes(window) && AskForDefaultVisual(window)) {
     SDL_DestroyWindow(window);
-    window = NewWindow();
+    window = NewWindow(title);
   }
   if (window == nullptr) return false;
   gameWindow.window = window;
@@ -137,6 +130,19 @@ bool CreateGameWindow() {
 }
 
 }  // namespace
+
+// Titles are bytes of code page 437, like every text of the game; the window
+// system wants UTF-8.
+bool CreateGameWindow(const std::string& title, std::string& error) {
+  if (MakeWindow(Cp437ToUtf8(title))) return true;
+  error = SDL_GetError();
+  return false;
+}
+
+void RetitleGameWindow(const std::string& title) {
+  if (gameWindow.window != nullptr)
+    SDL_SetWindowTitle(gameWindow.window, Cp437ToUtf8(title).c_str());
+}
 
 X11Window X11Handles(SDL_Window* window) {
   SDL_SysWMinfo info;
@@ -169,35 +175,6 @@ void CloseWindow() {
   if (gameWindow.cursor != nullptr) SDL_FreeCursor(gameWindow.cursor);
   gameWindow.window = nullptr;
   gameWindow.cursor = nullptr;
-}
-
-// Titles are bytes of code page 437, like every text of the game; the window
-// system wants UTF-8.
-void SetWindowTitle(const std::string& text) {
-  gameWindow.title = Cp437ToUtf8(ShownTitle(text));
-  if (!gameWindow.opened) return;
-  RunOnMainThread([] {
-    if (gameWindow.window != nullptr)
-      SDL_SetWindowTitle(gameWindow.window, gameWindow.title.c_str());
-  });
-}
-
-int OpenScreen(int, int, int, int, int, int) {
-  if (gameWindow.opened) return 0;
-  ResetScreen();
-  ResetInputState();
-  bool created = false;
-  std::string error;
-  RunOnMainThread([&] {
-    created = CreateGameWindow();
-    if (!created) error = SDL_GetError();
-  });
-  if (!created) {
-    std::fprintf(stderr, "noughtcross: cannot create the window: %s\n", error.c_str());
-    EndProgram(1);
-  }
-  gameWindow.opened = true;
-  return 0;
 }
 
 void GetDesktopSize(int32_t& width, int32_t& height) {

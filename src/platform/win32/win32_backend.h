@@ -27,10 +27,6 @@ enum BackendMessage : UINT {
 void StartTiming();
 void EndTiming();
 
-// Any thread: the line on standard error, which nobody sees for a window
-// program, and in a message box.
-void ReportFatalError(const char* line);
-
 // Main thread: the message-only window, or null before RunPlatform makes it.
 HWND MessageWindow();
 

@@ -38,9 +38,7 @@ PointerTracking tracking;
 
 void MovePointer(HWND window, LPARAM lParam) {
   const POINT pixel = ClientToScreenPixel(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-  SetPointerPosition(pixel.x, pixel.y);
-  SetPointerInside(pixel.x >= 0 && pixel.x < kScreenWidth && pixel.y >= 0 &&
-                   pixel.y < kScreenHeight);
+  MovePointerToPixel(pixel.x, pixel.y);
   if (!tracking.leaveRequested) {
     TRACKMOUSEEVENT request{sizeof request, TME_LEAVE, window, 0};
     tracking.leaveRequested = TrackMouseEvent(&request) != FALSE;

@@ -1,9 +1,9 @@
 // RunPlatform: the message loop on the main thread, the game on a thread of
 // its own.
-#include <cstdio>
 #include <string>
 #include <thread>
 
+#include "platform/core/fatal_error.h"
 #include "platform/core/run_game.h"
 #include "platform/run_platform.h"
 #include "platform/win32/win32_backend.h"
@@ -17,7 +17,7 @@ constexpr wchar_t kMessageClassName[] = L"NoughtcrossMessages";
 // before the game thread starts.
 struct RunState {
   int status = 0;
-  const char* failure = nullptr;
+  std::string failure;
   HWND messageWindow = nullptr;
 };
 RunState run;
@@ -50,9 +50,17 @@ bool CreateMessageWindow() {
   return run.messageWindow != nullptr;
 }
 
+// The fatal error's line on standard error, which nobody sees for a window
+// program, and in a message box.
+void ReportFatalError(const std::string& line) {
+  PrintFatalError(line);
+  const std::wstring text(line.begin(), line.end());  // ASCII
+  MessageBoxW(nullptr, text.c_str(), L"Noughtcross", MB_OK | MB_ICONERROR);
+}
+
 // The line waits for the main thread, which shows it once the game's window
 // has closed.
-void KeepError(const char* line) {
+void KeepError(const std::string& line) {
   run.failure = line;
 }
 
@@ -73,18 +81,9 @@ void RunOnMainThread(const std::function<void()>& work) {
   SendMessageW(run.messageWindow, kRunRequestMessage, 0, reinterpret_cast<LPARAM>(&work));
 }
 
-void ReportFatalError(const char* line) {
-  std::fprintf(stderr, "noughtcross: %s\n", line);
-  std::wstring text;
-  for (const char* c = line; *c != '\0'; ++c) text += static_cast<wchar_t>(*c);  // ASCII
-  MessageBoxW(nullptr, text.c_str(), L"Noughtcross", MB_OK | MB_ICONERROR);
-}
-
 int RunPlatform(void (*game)()) {
   if (!CreateMessageWindow()) {
-    char line[64];
-    std::snprintf(line, sizeof line, "cannot create a window: error %lu", GetLastError());
-    ReportFatalError(line);
+    ReportFatalError("cannot create a window: error " + std::to_string(GetLastError()));
     return 1;
   }
   StartTiming();
@@ -99,6 +98,6 @@ int RunPlatform(void (*game)()) {
   gameThread.join();
   CloseWindow();
   EndTiming();
-  if (run.failure != nullptr) ReportFatalError(run.failure);
+  if (!run.failure.empty()) ReportFatalError(run.failure);
   return run.status;
 }

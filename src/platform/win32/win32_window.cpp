@@ -6,14 +6,12 @@
 
 #include <imm.h>
 
-#include <cstdio>
 #include <string>
 
 #include "platform/core/cp437.h"
 #include "platform/core/input_state.h"
 #include "platform/core/key_codes.h"
-#include "platform/core/screen_buffer.h"
-#include "platform/core/window_title.h"
+#include "platform/core/window_opening.h"
 #include "platform/screen_services.h"
 #include "platform/win32/win32_backend.h"
 
@@ -26,12 +24,8 @@ constexpr int kIconResource = 1;
 // maximise button and no sizing border.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
-// THREADING: `title` and `opened` belong to the game thread; `window` to the
-// main thread, which reads `title` only while the game thread waits for it in
-// RunOnMainThread.
+// THREADING: main thread only.
 struct WindowState {
-  std::wstring title;
-  bool opened = false;
   HWND window = nullptr;
 };
 WindowState gameWindow;
@@ -39,7 +33,7 @@ WindowState gameWindow;
 // Titles are bytes of code page 437, like every text of the game.
 std::wstring TitleInUtf16(const std::string& text) {
   std::wstring utf16;
-  for (const char code : ShownTitle(text)) {
+  for (const char code : text) {
     const char32_t c = kCp437ToUnicode[static_cast<unsigned char>(code)];
     if (c != 0) utf16 += static_cast<wchar_t>(c);  // all of code page 437 lies in the BMP
   }
@@ -122,7 +116,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-bool CreateGameWindow() {
+bool MakeWindow(const std::wstring& title) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
@@ -134,8 +128,8 @@ bool CreateGameWindow() {
   if (RegisterClassExW(&windowClass) == 0) return false;
   // Made hidden at the size for 100 %, then sized for the display it is on.
   const SIZE size = OuterSize(USER_DEFAULT_SCREEN_DPI);
-  gameWindow.window = CreateWindowExW(0, kWindowClassName, gameWindow.title.c_str(), kWindowStyle,
-                                      0, 0, size.cx, size.cy, nullptr, nullptr, instance, nullptr);
+  gameWindow.window = CreateWindowExW(0, kWindowClassName, title.c_str(), kWindowStyle, 0, 0,
+                                      size.cx, size.cy, nullptr, nullptr, instance, nullptr);
   if (gameWindow.window == nullptr) return false;
   PlaceForDpi(gameWindow.window, DpiOfWindow(gameWindow.window));
   AskForSquareCorners(gameWindow.window);
@@ -178,32 +172,17 @@ void CloseWindow() {
   gameWindow.window = nullptr;
 }
 
-void SetWindowTitle(const std::string& text) {
-  gameWindow.title = TitleInUtf16(text);
-  if (!gameWindow.opened) return;
-  RunOnMainThread([] {
-    if (gameWindow.window != nullptr) SetWindowTextW(gameWindow.window, gameWindow.title.c_str());
-  });
+// The title lives on until the error is read: freeing it might change the
+// error.
+bool CreateGameWindow(const std::string& title, std::string& error) {
+  const std::wstring utf16 = TitleInUtf16(title);
+  if (MakeWindow(utf16)) return true;
+  error = "error " + std::to_string(GetLastError());
+  return false;
 }
 
-int OpenScreen(int, int, int, int, int, int) {
-  if (gameWindow.opened) return 0;
-  ResetScreen();
-  ResetInputState();
-  bool created = false;
-  DWORD error = 0;
-  RunOnMainThread([&] {
-    created = CreateGameWindow();
-    if (!created) error = GetLastError();
-  });
-  if (!created) {
-    char line[64];
-    std::snprintf(line, sizeof line, "cannot create the window: error %lu", error);
-    ReportFatalError(line);
-    EndProgram(1);
-  }
-  gameWindow.opened = true;
-  return 0;
+void RetitleGameWindow(const std::string& title) {
+  if (gameWindow.window != nullptr) SetWindowTextW(gameWindow.window, TitleInUtf16(title).c_str());
 }
 
 // The display's own pixels, as the window's position is.

@@ -1,0 +1,7 @@
+#include "platform/core/fatal_error.h"
+
+#include <cstdio>
+
+void PrintFatalError(const std::string& reason) {
+  std::fprintf(stderr, "noughtcross: %s\n", reason.c_str());
+}
