@@ -1,4 +1,5 @@
-// A fixture that runs the real program in its own Xvfb and looks at its window.
+// A fixture that runs the real program (by itself, or the Windows build
+// under Wine) in its own Xvfb and looks at its window.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,31 +26,6 @@ inline constexpr Colour kPalette[16] = {
     {186, 141, 85}, {198, 72, 0},    {202, 170, 0},   {182, 182, 182},
 };
 
-// A point on the screen or in the client area.
-struct Position {
-  int x, y;
-  bool operator==(const Position&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const Position& p);
-
-// What starts the program under test: nothing (it runs by itself), or a
-// launcher such as Wine, which runs the Windows build.
-struct Launcher {
-  std::string name = "Native";  // in the tests' names
-  std::string path;             // empty: the program runs by itself
-  // The window is the launcher's own process's, as when Wine becomes the
-  // program; otherwise a process the launcher starts carries it, and it is
-  // found by its title alone.
-  bool ownsWindow = true;
-  // Wine leaves the keyboard focus of a new window to the window manager,
-  // and the tests run none: the test gives it as one would.
-  bool needsFocus = false;
-  // A Windows window keeps its frame between the client area and the outer
-  // corner the picker places, though Wine draws none without a window manager.
-  bool framed = false;
-};
-void PrintTo(const Launcher& launcher, std::ostream* out);
-
 // Colours of the first screen's layout at their places.
 struct Sample {
   const char* what;
@@ -74,6 +50,31 @@ inline constexpr Sample kFirstScreenSamples[] = {
     {"Player 1 You, normal", 502, 175, 14},
     {"GO face", 469, 413, 14},
 };
+
+// A point on the screen or in the client area.
+struct Position {
+  int x, y;
+  bool operator==(const Position&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Position& p);
+
+// What starts the program under test: nothing (it runs by itself), or a
+// launcher such as Wine, which runs the Windows build.
+struct Launcher {
+  std::string name = "Native";  // in the tests' names
+  std::string path;             // empty: the program runs by itself
+  // The window belongs to the launcher's own process, as when Wine becomes
+  // the program; otherwise to a process the launcher starts, and it is found
+  // by its title alone.
+  bool ownsWindow = true;
+  // Wine leaves the keyboard focus of a new window to the window manager,
+  // and the tests run none: the test gives it as one would.
+  bool needsFocus = false;
+  // A Windows window keeps its frame between the client area and the outer
+  // corner the picker places, though Wine draws none without a window manager.
+  bool framed = false;
+};
+void PrintTo(const Launcher& launcher, std::ostream* out);
 
 class GameWindowTest : public ::testing::Test {
  protected:
