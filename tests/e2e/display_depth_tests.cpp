@@ -16,27 +16,10 @@ bool Near(const Colour& shown, const Colour& wanted) {
          std::abs(shown.blue - wanted.blue) <= 12;
 }
 
-struct Sample {
-  const char* what;
-  int x, y;
-  int colour;
-};
-
-constexpr Sample kSamples[] = {
-    {"outer border", 0, 0, 2},
-    {"background in cell 1", 100, 120, 13},
-    {"grid bar", 162, 100, 1},
-    {"hint box frame", 460, 100, 4},
-    {"panel face", 455, 300, 12},
-    {"Player 1 Me, selected", 469, 175, 15},
-    {"Player 1 You, normal", 502, 175, 14},
-    {"inner border", 2, 2, 0},
-};
-
 // At 200 % each screen pixel is a 2x2 block: its sample is read at the block's
 // top-left pixel, and the block's other pixels must match it.
 bool LayoutShown(const Screenshot& shot, int scale) {
-  for (const Sample& sample : kSamples) {
+  for (const Sample& sample : kFirstScreenSamples) {
     const int x = sample.x * scale, y = sample.y * scale;
     const Colour shown = shot.At(x, y);
     if (!Near(shown, kPalette[sample.colour])) return false;
@@ -72,7 +55,7 @@ TEST_P(DisplayDepthTest, FirstScreenShowsInTheGamePaletteAndEscapeEnds) {
         },
         kStartTimeout);
     EXPECT_TRUE(shown) << "stderr: " << game.StandardError();
-    for (const Sample& sample : kSamples) {
+    for (const Sample& sample : kFirstScreenSamples) {
       if (shot.pixels.empty()) break;
       const Colour colour = shot.At(sample.x * scale, sample.y * scale);
       EXPECT_TRUE(Near(colour, kPalette[sample.colour]))

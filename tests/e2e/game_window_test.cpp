@@ -13,13 +13,29 @@ void GameWindowTest::TearDown() {
   EXPECT_EQ(error.find("runtime error"), std::string::npos) << error;
 }
 
+std::ostream& operator<<(std::ostream& out, const Position& p) {
+  return out << "(" << p.x << ", " << p.y << ")";
+}
+
+void PrintTo(const Launcher& launcher, std::ostream* out) {
+  *out << launcher.name;
+}
+
 void GameWindowTest::StartGame(std::vector<EnvironmentChange> changes, const std::string& program) {
   changes.insert(changes.begin(), {{"DISPLAY", DisplayName()}, {"SDL_AUDIODRIVER", "dummy"}});
-  game_ = std::make_unique<ProgramProcess>(program, changes);
-  window_ = x_->WaitForWindow("Noughtcross", game_->Pid(), kStartTimeout);
+  game_ = std::make_unique<ProgramProcess>(program, changes, launcher_.path);
+  window_ =
+      x_->WaitForWindow("Noughtcross", launcher_.ownsWindow ? game_->Pid() : 0, kStartTimeout);
   ASSERT_NE(window_, None) << "no window titled \"Noughtcross\"; stderr: "
                            << game_->StandardError();
   ASSERT_TRUE(WaitForScreen(FirstScreenShown, kStartTimeout)) << "the first screen never completed";
+  if (launcher_.needsFocus) x_->GiveFocus(window_);
+}
+
+Position GameWindowTest::ClientOrigin() {
+  Position origin{};
+  x_->ClientOrigin(window_, origin.x, origin.y);
+  return origin;
 }
 
 Screenshot GameWindowTest::Capture() {
@@ -76,17 +92,9 @@ bool FirstScreenShown(const Screenshot& shot) {
   return glyphPixels >= 20 && facePixels >= 200;
 }
 
-namespace {
-
-struct Point {
-  int x, y;
-};
-
-}  // namespace
-
 bool XInCentreCell(const Screenshot& shot) {
-  for (const Point p :
-       {Point{182, 221}, Point{228, 267}, Point{273, 312}, Point{273, 221}, Point{182, 312}}) {
+  for (const Position p : {Position{182, 221}, Position{228, 267}, Position{273, 312},
+                           Position{273, 221}, Position{182, 312}}) {
     if (shot.At(p.x, p.y) != kPalette[15]) return false;
   }
   return true;
@@ -98,8 +106,8 @@ bool OInSomeOtherCell(const Screenshot& shot) {
     if (cell == 5) continue;
     const int cx = 98 + 130 * ((cell - 1) % 3), cy = 137 + 130 * ((cell - 1) / 3);
     bool circle = true;
-    for (const Point p :
-         {Point{cx - 50, cy}, Point{cx + 50, cy}, Point{cx, cy - 50}, Point{cx, cy + 50}}) {
+    for (const Position p : {Position{cx - 50, cy}, Position{cx + 50, cy}, Position{cx, cy - 50},
+                             Position{cx, cy + 50}}) {
       circle = circle && shot.At(p.x, p.y) == kPalette[15];
     }
     if (circle) return true;
@@ -109,4 +117,23 @@ bool OInSomeOtherCell(const Screenshot& shot) {
 
 bool BoardCleared(const Screenshot& shot) {
   return shot.At(182, 221) == kPalette[13] && shot.At(228, 267) == kPalette[13];
+}
+
+std::vector<Position> MuteLabelGlyph(const Screenshot& shot) {
+  std::vector<Position> glyph;
+  for (int y = 448; y <= 463; ++y) {
+    for (int x = 592; x <= 623; ++x) {
+      if (shot.At(x, y) != kPalette[13]) glyph.push_back({x, y});
+    }
+  }
+  return glyph;
+}
+
+std::function<bool(const Screenshot&)> GlyphIn(std::vector<Position> glyph, int colour) {
+  return [glyph = std::move(glyph), colour](const Screenshot& shot) {
+    for (const Position p : glyph) {
+      if (shot.At(p.x, p.y) != kPalette[colour]) return false;
+    }
+    return true;
+  };
 }

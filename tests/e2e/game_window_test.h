@@ -1,10 +1,14 @@
-// A fixture that runs the real program in its own Xvfb and looks at its window.
+// A fixture that runs the real program (by itself, or the Windows build
+// under Wine) in its own Xvfb and looks at its window.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/x_session.h"
@@ -22,6 +26,56 @@ inline constexpr Colour kPalette[16] = {
     {186, 141, 85}, {198, 72, 0},    {202, 170, 0},   {182, 182, 182},
 };
 
+// Colours of the first screen's layout at their places.
+struct Sample {
+  const char* what;
+  int x, y;
+  int colour;
+};
+inline constexpr Sample kFirstScreenSamples[] = {
+    {"outer border", 0, 0, 2},
+    {"middle border", 1, 1, 11},
+    {"inner border", 2, 2, 0},
+    {"right and bottom border", 641, 481, 11},
+    {"inside the bottom-right border", 640, 480, 0},
+    {"background in cell 1", 100, 120, 13},
+    {"grid bar", 162, 100, 1},
+    {"panel border", 451, 300, 1},
+    {"panel face", 455, 300, 12},
+    {"hint box frame", 460, 100, 4},
+    {"hint box face", 462, 92, 15},
+    {"picker centre face", 17, 16, 11},
+    {"picker centre frame", 14, 13, 14},
+    {"Player 1 Me, selected", 469, 175, 15},
+    {"Player 1 You, normal", 502, 175, 14},
+    {"GO face", 469, 413, 14},
+};
+
+// A point on the screen or in the client area.
+struct Position {
+  int x, y;
+  bool operator==(const Position&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Position& p);
+
+// What starts the program under test: nothing (it runs by itself), or a
+// launcher such as Wine, which runs the Windows build.
+struct Launcher {
+  std::string name = "Native";  // in the tests' names
+  std::string path;             // empty: the program runs by itself
+  // The window belongs to the launcher's own process, as when Wine becomes
+  // the program; otherwise to a process the launcher starts, and it is found
+  // by its title alone.
+  bool ownsWindow = true;
+  // Wine leaves the keyboard focus of a new window to the window manager,
+  // and the tests run none: the test gives it as one would.
+  bool needsFocus = false;
+  // A Windows window keeps its frame between the client area and the outer
+  // corner the picker places, though Wine draws none without a window manager.
+  bool framed = false;
+};
+void PrintTo(const Launcher& launcher, std::ostream* out);
+
 class GameWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { server_ = new XvfbServer; }
@@ -35,10 +89,13 @@ class GameWindowTest : public ::testing::Test {
   // Whatever a test did, a sanitizer build must have reported nothing.
   void TearDown() override;
 
-  // Starts the program (sound going to SDL's dummy driver unless `changes`
-  // say otherwise) and waits until its window shows the whole first screen.
+  // Starts the program through `launcher_` (sound going to SDL's dummy driver
+  // unless `changes` say otherwise) and waits until its window shows the
+  // whole first screen.
   void StartGame(std::vector<EnvironmentChange> changes = {},
                  const std::string& program = NOUGHTCROSS_PATH);
+  // Where the client area's top-left corner lies on the screen.
+  Position ClientOrigin();
   // The screen's pixels as the window shows them; on a display scaled up,
   // where the window is scaledWidth_ x scaledHeight_, the one at the centre
   // of each screen pixel.
@@ -57,6 +114,7 @@ class GameWindowTest : public ::testing::Test {
   void QuickClick(int x, int y);
 
   static inline XvfbServer* server_ = nullptr;
+  Launcher launcher_;
   std::unique_ptr<XClient> x_;
   std::unique_ptr<ProgramProcess> game_;
   Window window_ = None;
@@ -71,3 +129,9 @@ bool XInCentreCell(const Screenshot& shot);
 bool OInSomeOtherCell(const Screenshot& shot);
 // The board is empty, as GO leaves it.
 bool BoardCleared(const Screenshot& shot);
+// The pixels of the "Mute" label's letters (row 29, columns 75-78) in `shot`:
+// all but the background.
+std::vector<Position> MuteLabelGlyph(const Screenshot& shot);
+// Whether every pixel of `glyph` shows in `colour`: black with the sound on,
+// colour 5 while muted.
+std::function<bool(const Screenshot&)> GlyphIn(std::vector<Position> glyph, int colour);

@@ -458,3 +458,8 @@ void XClient::SendDeleteWindow(Window window) {
   SendWindowManagerProtocol(display_, window, "WM_DELETE_WINDOW");
   XFlush(display_);
 }
+
+void XClient::GiveFocus(Window window) {
+  XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+  XSync(display_, False);
+}

@@ -159,6 +159,8 @@ class XClient {
   void TapKey(KeySym key);
   // What a window manager sends when the close button is clicked.
   void SendDeleteWindow(Window window);
+  // What a window manager does for a new window: gives it the keyboard focus.
+  void GiveFocus(Window window);
 
  private:
   Window FindWindow(Window parent, const std::string& title, pid_t pid, int depth);

@@ -3,6 +3,9 @@
 // Before Xlib, whose None and Bool would clash with GoogleTest's own names.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "e2e/x_session.h"
 
 #include "platform/core/screen_buffer.h"
@@ -38,27 +41,39 @@ RgbScreen CurrentScreen() {
   return screen;
 }
 
-}  // namespace
-
-std::vector<RgbScreen> FirstScreens() {
+// Hands `take` the first screen with each footer text in turn, until it
+// returns false.
+void ForEachFirstScreen(const std::function<bool(RgbScreen)>& take) {
   ResetProgram();
   // Start-up is over long before this: the program waits in its main loop.
   RunProgramUntil(5000);
   StopAt(0);
-  std::vector<RgbScreen> screens;
   for (int footer = 1; footer <= kFooterCount; ++footer) {
     footerIndex = footer;
     ShowFooterText();
-    screens.push_back(CurrentScreen());
+    if (!take(CurrentScreen())) return;
   }
+}
+
+}  // namespace
+
+std::vector<RgbScreen> FirstScreens() {
+  std::vector<RgbScreen> screens;
+  ForEachFirstScreen([&](RgbScreen screen) {
+    screens.push_back(std::move(screen));
+    return true;
+  });
   return screens;
 }
 
+// Drawing and comparing every screen is slow in the sanitizer builds: the
+// search ends at the screen that matches.
 ScreenDifference DifferenceFromFirstScreen(const Screenshot& shot) {
   ScreenDifference closest{kScreenWidth * kScreenHeight};
-  for (const RgbScreen& screen : FirstScreens()) {
+  ForEachFirstScreen([&](RgbScreen screen) {
     const ScreenDifference difference = Compare(shot, screen);
     if (difference.count < closest.count) closest = difference;
-  }
+    return closest.count > 0;
+  });
   return closest;
 }

@@ -1,5 +1,7 @@
-// The Windows build under Wine, in Xvfb: what its window shows, how it plays,
-// how the picker moves it and how it ends.
+// The Windows build under Wine, in Xvfb: the window suite, and what only
+// Windows has: a folder name outside the ANSI code pages, the prefix's display
+// scale, menu mode, a minimised start, the message box of an unexpected error
+// and the installer.
 #include <X11/keysym.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,198 +12,30 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "e2e/game_window_test.h"
+#include "e2e/window_suite.h"
 #include "game/sound_cues.h"
 #include "platform/core/sharp_scale.h"
 #include "support/reference_screen.h"
 
 namespace {
 
-struct Position {
-  int x, y;
-  bool operator==(const Position&) const = default;
-};
+// Wine becomes the program's process, which carries its window.
+const Launcher kWine{
+    .name = "Wine", .path = WINE_PATH, .ownsWindow = true, .needsFocus = true, .framed = true};
 
-std::ostream& operator<<(std::ostream& out, const Position& p) {
-  return out << "(" << p.x << ", " << p.y << ")";
-}
+INSTANTIATE_TEST_SUITE_P(Windows, WindowSuiteTest, ::testing::Values(kWine), LauncherName);
 
-// The program runs as the launcher's process, which carries its window.
 class WineGameTest : public GameWindowTest {
  protected:
-  // A launcher other than Wine itself starts the program as a process of its
-  // own, whose window is then found by its title alone.
-  void StartExe(const std::string& exe = NOUGHTCROSS_PATH,
-                const std::string& launcher = WINE_PATH) {
-    game_ = std::make_unique<ProgramProcess>(
-        exe, std::vector<EnvironmentChange>{{"DISPLAY", server_->Name()}}, launcher);
-    window_ =
-        x_->WaitForWindow("Noughtcross", launcher == WINE_PATH ? game_->Pid() : 0, kStartTimeout);
-    ASSERT_NE(window_, None) << "no window titled \"Noughtcross\"; stderr: "
-                             << game_->StandardError();
-    ASSERT_TRUE(WaitForScreen(FirstScreenShown, kStartTimeout))
-        << "the first screen never completed";
-    // Wine leaves the keyboard focus of a framed window to the window
-    // manager, and there is none here: give it as one would.
-    Display* display = XOpenDisplay(server_->Name().c_str());
-    ASSERT_NE(display, nullptr);
-    XSetInputFocus(display, window_, RevertToPointerRoot, CurrentTime);
-    XCloseDisplay(display);
-  }
-
-  // Where the client area's top-left corner lies on the screen.
-  Position ClientOrigin() {
-    Position origin{};
-    x_->ClientOrigin(window_, origin.x, origin.y);
-    return origin;
-  }
-
-  bool MovesTo(const Position& target) {
-    return WaitUntil([&] { return ClientOrigin() == target; }, kReactionTimeout);
+  void SetUp() override {
+    launcher_ = kWine;
+    GameWindowTest::SetUp();
   }
 };
-
-TEST_F(WineGameTest, FirstScreenIsTheGamesOwnDrawingPixelForPixel) {
-  ASSERT_NO_FATAL_FAILURE(StartExe());
-  const ScreenDifference difference = DifferenceFromFirstScreen(lastShot_);
-  EXPECT_EQ(difference.count, 0) << "pixels differ, the first at (" << difference.firstX << ", "
-                                 << difference.firstY << ")";
-
-  Display* display = XOpenDisplay(server_->Name().c_str());
-  ASSERT_NE(display, nullptr);
-  XWindowAttributes attributes;
-  const bool read = XGetWindowAttributes(display, window_, &attributes);
-  XCloseDisplay(display);
-  ASSERT_TRUE(read);
-  EXPECT_EQ(attributes.width, kClientWidth);
-  EXPECT_EQ(attributes.height, kClientHeight);
-  // Without a window manager the client area opens where the Linux build's does.
-  EXPECT_EQ(ClientOrigin(), (Position{639, 299}));
-  EXPECT_EQ(x_->Title(window_), "Noughtcross");
-}
-
-// Wine tells the window manager what the window's style allows: the same
-// frame as the Linux build asks for, and a size that cannot change.
-TEST_F(WineGameTest, WindowCanBeMovedMinimisedAndClosedButNotResized) {
-  ASSERT_NO_FATAL_FAILURE(StartExe());
-  constexpr unsigned long kFunctionsAndDecorations = 1 | 2;
-  constexpr unsigned long kMoveMinimiseClose = 4 | 8 | 32;
-  constexpr unsigned long kBorderTitleMenuMinimise = 2 | 8 | 16 | 32;
-  const auto motif = x_->Property(window_, "_MOTIF_WM_HINTS", 5);
-  ASSERT_GE(motif.size(), 3u);
-  EXPECT_EQ(motif[0], kFunctionsAndDecorations);
-  EXPECT_EQ(motif[1], kMoveMinimiseClose);
-  EXPECT_EQ(motif[2], kBorderTitleMenuMinimise);
-
-  // WM_NORMAL_HINTS: flags, four unused values, the smallest and the largest size.
-  constexpr unsigned long kMinAndMaxSize = 16 | 32;
-  const auto size = x_->Property(window_, "WM_NORMAL_HINTS", 9);
-  ASSERT_EQ(size.size(), 9u);
-  EXPECT_EQ(size[0] & kMinAndMaxSize, kMinAndMaxSize);
-  EXPECT_EQ((std::vector<unsigned long>(size.begin() + 5, size.end())),
-            (std::vector<unsigned long>{kClientWidth, kClientHeight, kClientWidth, kClientHeight}));
-}
-
-TEST_F(WineGameTest, ClickOnACellDrawsTheMarkAndTheComputerAnswers) {
-  ASSERT_NO_FATAL_FAILURE(StartExe());
-  EXPECT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
-  EXPECT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer with an O";
-}
-
-TEST_F(WineGameTest, AZeroLengthClickOnACellPlaysIt) {
-  ASSERT_NO_FATAL_FAILURE(StartExe());
-  QuickClick(228, 267);
-  EXPECT_TRUE(WaitForScreen(XInCentreCell)) << "no X in cell 5";
-  EXPECT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer with an O";
-}
-
-TEST_F(WineGameTest, PickerSquaresPlaceTheOuterCorner) {
-  ASSERT_NO_FATAL_FAILURE(StartExe());
-  const Position start = ClientOrigin();
-  const auto click = [&](int x, int y, const Position& target) {
-    x_->MovePointer(window_, x, y);
-    x_->SetButton(1, true);
-    const bool moved = MovesTo(target);
-    x_->SetButton(1, false);
-    return moved;
-  };
-  // The top-left square puts the outer corner at (4, 4): the client area then
-  // lies the frame's width and height further in.
-  x_->MovePointer(window_, 9, 8);
-  x_->SetButton(1, true);
-  ASSERT_TRUE(WaitUntil([&] { return !(ClientOrigin() == start); }, kReactionTimeout));
-  x_->SetButton(1, false);
-  const Position frame{ClientOrigin().x - 4, ClientOrigin().y - 4};
-  ASSERT_TRUE(frame.x >= 0 && frame.x < 32 && frame.y >= 0 && frame.y < 64) << "frame " << frame;
-
-  // The other corners from the outer corner the window opened with.
-  const Position outer{start.x - frame.x, start.y - frame.y};
-  const struct {
-    const char* square;
-    int x, y;
-    Position outer;
-  } squares[] = {
-      {"bottom right", 25, 24, {1920 - outer.x - 5, 1080 - outer.y - 213}},
-      {"top right", 25, 8, {1920 - outer.x - 5, 4}},
-      {"bottom left", 9, 24, {4, 1080 - outer.y - 216}},
-      {"centre", 17, 16, outer},
-  };
-  for (const auto& square : squares) {
-    const Position client{square.outer.x + frame.x, square.outer.y + frame.y};
-    EXPECT_TRUE(click(square.x, square.y, client))
-        << square.square << ": client area at " << ClientOrigin() << ", not " << client;
-  }
-}
-
-// The "Mute" label's pixels in colour 5, which it turns while muted.
-int MutedLabelPixels(const Screenshot& shot) {
-  int count = 0;
-  for (int y = 448; y <= 463; ++y) {
-    for (int x = 592; x <= 623; ++x) count += shot.At(x, y) == kPalette[5];
-  }
-  return count;
-}
-
-// Typed characters reach the game: M mutes, and the "Mute" label turns colour 5.
-TEST_F(WineGameTest, MKeyMutesAndUnmutes) {
-  ASSERT_NO_FATAL_FAILURE(StartExe());
-  EXPECT_EQ(MutedLabelPixels(lastShot_), 0);
-  x_->TapKey(XK_m);
-  EXPECT_TRUE(WaitForScreen([&](const Screenshot& shot) { return MutedLabelPixels(shot) > 20; }))
-      << "not muted";
-  x_->TapKey(XK_m);
-  EXPECT_TRUE(WaitForScreen([&](const Screenshot& shot) { return MutedLabelPixels(shot) == 0; }))
-      << "not unmuted";
-}
-
-TEST_F(WineGameTest, EscapeTheCloseButtonAndQuitEndWithStatusZero) {
-  const struct {
-    const char* way;
-    std::function<void()> end;
-  } ways[] = {
-      {"Escape", [&] { x_->TapKey(XK_Escape); }},
-      // Wine turns the window manager's request into WM_CLOSE.
-      {"the close button", [&] { x_->SendDeleteWindow(window_); }},
-      {"Quit",
-       [&] {
-         x_->MovePointer(window_, 518, 424);
-         x_->SetButton(1, true);
-       }},
-  };
-  for (const auto& way : ways) {
-    SCOPED_TRACE(way.way);
-    ASSERT_NO_FATAL_FAILURE(StartExe());
-    way.end();
-    EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
-    x_->SetButton(1, false);
-  }
-}
 
 // A folder whose name is not in any ANSI code page: the program finds its
 // folder as UTF-8 and builds its cue paths from it, though no cue is there.
@@ -214,7 +48,7 @@ TEST_F(WineGameTest, TheExeAloneInAFolderPlaysAndEnds) {
   fs::create_directories(folder);
   fs::copy_file(NOUGHTCROSS_PATH, folder / "noughtcross.exe");
 
-  ASSERT_NO_FATAL_FAILURE(StartExe((folder / "noughtcross.exe").string()));
+  ASSERT_NO_FATAL_FAILURE(StartGame({}, (folder / "noughtcross.exe").string()));
   EXPECT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
   EXPECT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer";
   x_->TapKey(XK_Escape);
@@ -257,7 +91,7 @@ TEST_F(WineGameTest, ScaledDisplaysShowTheScreenEnlargedAndSharp) {
     const PrefixDpi dpi(server_->Name(), scale.dpi);
     scaledWidth_ = scale.width;
     scaledHeight_ = scale.height;
-    ASSERT_NO_FATAL_FAILURE(StartExe());
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     EXPECT_EQ(ClientOrigin(), (Position{(1920 - scale.width) / 2, (1080 - scale.height) / 2}));
 
     const Screenshot shot = x_->Capture(window_, scale.width, scale.height);
@@ -295,15 +129,15 @@ TEST_F(WineGameTest, ScaledDisplaysShowTheScreenEnlargedAndSharp) {
 // F10 and a lone Alt would put the window into menu mode, where M does
 // nothing: after each, M still switches the sound.
 TEST_F(WineGameTest, MStillMutesAfterF10AndALoneAlt) {
-  ASSERT_NO_FATAL_FAILURE(StartExe());
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  const std::vector<Position> glyph = MuteLabelGlyph(lastShot_);
+  ASSERT_GT(glyph.size(), 20u);
   x_->TapKey(XK_F10);
   x_->TapKey(XK_m);
-  EXPECT_TRUE(WaitForScreen([](const Screenshot& shot) { return MutedLabelPixels(shot) > 20; }))
-      << "not muted after F10";
+  EXPECT_TRUE(WaitForScreen(GlyphIn(glyph, 5))) << "not muted after F10";
   x_->TapKey(XK_Alt_L);
   x_->TapKey(XK_m);
-  EXPECT_TRUE(WaitForScreen([](const Screenshot& shot) { return MutedLabelPixels(shot) == 0; }))
-      << "not unmuted after Alt";
+  EXPECT_TRUE(WaitForScreen(GlyphIn(glyph, 0))) << "not unmuted after Alt";
 }
 
 // Started minimised (start /min, as a shortcut set to run minimised does),
@@ -318,7 +152,10 @@ TEST_F(WineGameTest, AMinimisedStartOpensTheWindowNormally) {
     script << "#!/bin/sh\nexec " << WINE_PATH << " start /min /wait /unix \"$1\"\n";
   }
   fs::permissions(launcher, fs::perms::owner_all);
-  ASSERT_NO_FATAL_FAILURE(StartExe(NOUGHTCROSS_PATH, launcher.string()));
+  // The window is the process's that start runs.
+  launcher_.path = launcher.string();
+  launcher_.ownsWindow = false;
+  ASSERT_NO_FATAL_FAILURE(StartGame());
   const Position normal{639, 299};
   EXPECT_EQ(ClientOrigin(), normal);
   x_->MovePointer(window_, 9, 8);
@@ -328,7 +165,8 @@ TEST_F(WineGameTest, AMinimisedStartOpensTheWindowNormally) {
   x_->SetButton(1, false);
   x_->MovePointer(window_, 17, 16);
   x_->SetButton(1, true);
-  EXPECT_TRUE(MovesTo(normal)) << "client area at " << ClientOrigin() << " after the centre square";
+  EXPECT_TRUE(WaitUntil([&] { return ClientOrigin() == normal; }, kReactionTimeout))
+      << "client area at " << ClientOrigin() << " after the centre square";
   x_->SetButton(1, false);
   x_->TapKey(XK_Escape);
   EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0) << "start /wait passes the exit status on";
@@ -344,10 +182,7 @@ TEST_F(WineGameTest, AnUnexpectedErrorInTheGameShowsAMessageBoxAndEndsWithStatus
   window_ = x_->WaitForWindow("Noughtcross", game_->Pid(), kStartTimeout);
   ASSERT_NE(window_, None) << "no message box; stderr: " << game_->StandardError();
   EXPECT_FALSE(game_->WaitForExit(Milliseconds(500))) << "ended before the box was closed";
-  Display* display = XOpenDisplay(server_->Name().c_str());
-  ASSERT_NE(display, nullptr);
-  XSetInputFocus(display, window_, RevertToPointerRoot, CurrentTime);
-  XCloseDisplay(display);
+  x_->GiveFocus(window_);
   x_->TapKey(XK_Return);
   EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 1);
   EXPECT_NE(game_->StandardError().find("noughtcross: the game stopped on an unexpected error"),
@@ -405,7 +240,7 @@ TEST_F(WineGameTest, InstallerInstallsForTheUserAndUninstallsCompletely) {
   }
   EXPECT_EQ(output.find("EstimatedSize    REG_DWORD    0x0\n"), std::string::npos) << output;
 
-  ASSERT_NO_FATAL_FAILURE(StartExe((folder / "noughtcross.exe").string()));
+  ASSERT_NO_FATAL_FAILURE(StartGame({}, (folder / "noughtcross.exe").string()));
   EXPECT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
   EXPECT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer";
   x_->TapKey(XK_Escape);

@@ -1,4 +1,5 @@
-// Playing in the real window: a move is drawn and answered, and its cue is heard.
+// The Linux build's sound cues: a move's cue is heard through the audio
+// device, and whatever lies at the cue paths, the game plays on in silence.
 #include <X11/keysym.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,19 +14,6 @@
 #include "game/sound_cues.h"
 
 namespace {
-
-TEST_F(GameWindowTest, ClickOnTheCentreCellDrawsAnXAndTheComputerAnswers) {
-  ASSERT_NO_FATAL_FAILURE(StartGame());
-  EXPECT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
-  EXPECT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer with an O";
-}
-
-TEST_F(GameWindowTest, AZeroLengthClickOnACellPlaysIt) {
-  ASSERT_NO_FATAL_FAILURE(StartGame());
-  QuickClick(228, 267);
-  EXPECT_TRUE(WaitForScreen(XInCentreCell)) << "no X in cell 5";
-  EXPECT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer with an O";
-}
 
 // The samples SDL's disk audio driver has written so far hold a sound.
 bool FileHoldsSound(const std::string& path) {
