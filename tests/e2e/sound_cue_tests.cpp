@@ -1,8 +1,13 @@
 // The Linux build's sound cues: a move's cue is heard through the audio
 // device, and whatever lies at the cue paths, the game plays on in silence.
 #include <X11/keysym.h>
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include <cstdint>
 #include <filesystem>
@@ -220,6 +225,78 @@ TEST_P(HostileCueFilesTest, AreSilentAndHarmless) {
   EXPECT_FALSE(FileHoldsSound(audioFile.string()));
   // SDL's disk driver announces itself; nothing else is said.
   EXPECT_EQ(game_->StandardError().find("wav"), std::string::npos) << game_->StandardError();
+  fs::remove_all(dir);
+}
+
+// While the audio device hangs (SDL's disk driver opening a FIFO that nobody
+// reads yet), the cues asked for wait, 16 at most; once the device opens,
+// those play and the rest are gone, and after a few seconds of silence the
+// device closes again.
+TEST_F(GameWindowTest, CuesWaitingForAHungDeviceAreSixteenAtMost) {
+  const fs::path dir = testing::TempDir() + "noughtcross-queue-" + std::to_string(getpid());
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy_file(NOUGHTCROSS_PATH, dir / "noughtcross");
+  for (const char* cue : kCueFiles)
+    fs::copy_file(fs::path(NOUGHTCROSS_PATH).parent_path() / cue, dir / cue);
+  const fs::path device = dir / "audio.fifo";
+  ASSERT_EQ(mkfifo(device.c_str(), 0600), 0);
+  // Every cue the sound thread takes, it reads from its file. The closes keep
+  // one open's event apart from the next, which inotify would merge.
+  const int watch = inotify_init1(IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, (dir / kClickCue).c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
+  int clickReads = 0;
+  const auto countClickReads = [&] {
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; (got = read(watch, events, sizeof events)) > 0;) {
+      for (char* at = events; at < events + got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        clickReads += (event->mask & IN_OPEN) != 0;
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    return clickReads;
+  };
+
+  ASSERT_NO_FATAL_FAILURE(
+      StartGame({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", device.string()}},
+                (dir / "noughtcross").string()));
+  // The move's cue opens the device, which waits for a reader; the
+  // computer's answer and a button held on the taken cell for ten seconds
+  // (a cue every 270 ms or so) ask for many more.
+  ASSERT_TRUE(ClickUntil(228, 267, XInCentreCell)) << "no X in cell 5";
+  ASSERT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer";
+  x_->MovePointer(window_, 228, 267);
+  x_->SetButton(1, true);
+  std::this_thread::sleep_for(std::chrono::seconds(10));
+  x_->SetButton(1, false);
+  EXPECT_EQ(countClickReads(), 1) << "cues were taken while the device hung";
+
+  // The device opens once its file has a reader; it is read to its end, which
+  // comes when the device closes after the silence.
+  std::atomic<bool> closed = false;
+  std::thread reader([&] {
+    const int fd = open(device.c_str(), O_RDONLY);
+    char block[4096];
+    while (fd >= 0 && read(fd, block, sizeof block) > 0) {
+    }
+    if (fd >= 0) close(fd);
+    closed = true;
+  });
+  EXPECT_TRUE(WaitUntil([&] { return closed.load(); }, Milliseconds(15000)))
+      << "the device did not close after the cues";
+  EXPECT_EQ(countClickReads(), 17) << "not the first cue and 16 waiting ones";
+
+  x_->TapKey(XK_Escape);
+  EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
+  if (!closed) {
+    // A reader still waiting for a writer that never came is let go.
+    const int fd = open(device.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) close(fd);
+  }
+  reader.join();
+  close(watch);
   fs::remove_all(dir);
 }
 
