@@ -271,6 +271,9 @@ TEST_F(GameWindowTest, CuesWaitingForAHungDeviceAreSixteenAtMost) {
   x_->SetButton(1, true);
   std::this_thread::sleep_for(std::chrono::seconds(10));
   x_->SetButton(1, false);
+  // A click on its way when the button was let go still asks for its cue:
+  // it finds the queue full, as long as the device hangs.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_EQ(countClickReads(), 1) << "cues were taken while the device hung";
 
   // The device opens once its file has a reader; it is read to its end, which
