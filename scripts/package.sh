@@ -1,13 +1,99 @@
 #!/usr/bin/env bash
 # Builds the Debian source and binary packages of the committed tree (HEAD)
-# and leaves them in dist/ (or the folder given): the source archive
-# (scripts/source-archive.sh), the .dsc and .debian.tar.xz, the .deb and its
-# -dbgsym, the .buildinfo and the .changes. Installs what the build needs first.
+# for the Debian release this system runs, and leaves them in dist/ (or the
+# folder given): the source archive (scripts/source-archive.sh), the .dsc and
+# .debian.tar.xz, the .deb and its -dbgsym, the .buildinfo and the .changes.
+# Installs what the build needs first. With --version it only prints the
+# version the package gets here.
+#
+# debian/ is made for the release that its latest changelog entry names.
+# Built on an older release, the package is that release's rebuild, as
+# Debian's updates of a stable release are: an entry on top of the changelog
+# gives it the version 3.0-1~deb12u1 on Debian 12, lower than the newer
+# release's 3.0-1, which therefore replaces it on upgrade.
 set -euo pipefail
-[[ $# -eq 0 ]] || out=$(realpath -m "$1")
 cd "$(dirname "$0")/.."
+
+# The release this system runs, and its number.
+# shellcheck source=/dev/null
+release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+# shellcheck source=/dev/null
+number=$(. /etc/os-release && echo "${VERSION_ID:-}")
+
+# Adds the entry of this release's rebuild on top of the changelog given when
+# the packaging is made for another release; says whether it did. The entry's
+# date is the commit's (a second after the entry below when the commit is not
+# later): the same for every build of a commit, and the build's
+# SOURCE_DATE_EPOCH.
+add_rebuild_entry() {
+  local changelog=$1 version previous when entry
+  [[ -n $release && $release != "$(dpkg-parsechangelog -l "$changelog" -S Distribution)" ]] ||
+    return 1
+  [[ $number =~ ^[0-9]+$ ]] || {
+    echo "package.sh: $release has no release number for the package's version" >&2
+    exit 1
+  }
+  version=$(dpkg-parsechangelog -l "$changelog" -S Version)
+  previous=$(dpkg-parsechangelog -l "$changelog" -S Timestamp)
+  when=$(git log -1 --format=%ct HEAD)
+  ((when > previous)) || when=$((previous + 1))
+  entry=$(mktemp)
+  cat >"$entry" <<ENTRY
+noughtcross ($version~deb${number}u1) $release; urgency=medium
+
+  * Built for Debian $number ($release) from the packaging of $version.
+
+ -- $(dpkg-parsechangelog -l "$changelog" -S Maintainer)  $(LC_ALL=C date -u -R -d "@$when")
+
+ENTRY
+  cat "$changelog" >>"$entry"
+  mv -f "$entry" "$changelog"
+  chmod 644 "$changelog"
+}
+
+# Removes the override of a lintian tag, and the comment above it, from the
+# overrides file given; the file goes when no override is left in it.
+drop_override() {
+  local file=$1 tag=$2
+  awk -v tag="$tag" '
+    /^#/ { comment = comment $0 "\n"; next }
+    $NF == tag { comment = ""; next }
+    { printf "%s%s\n", comment, $0; comment = "" }
+  ' "$file" >"$file.new"
+  mv -f "$file.new" "$file"
+  grep -q '^[^#]' "$file" || rm -f "$file"
+}
+
+# What the older release's checks say otherwise of its rebuild, whose
+# debian/ is the one given:
+# - with two changelog entries it is no first upload, which lintian would
+#   expect to close the bug asking for the package;
+# - the older AppStream validator, before 1.0, does not miss the home page
+#   the game does not have (see the overrides);
+# - the older lintian knows Debian's policy only up to an older version than
+#   the one the packaging follows.
+adjust_rebuild_overrides() {
+  local debian=$1
+  drop_override "$debian/noughtcross.lintian-overrides" initial-upload-closes-no-bugs
+  drop_override "$debian/noughtcross.lintian-overrides" appstream-metadata-validation-failed
+  cat >>"$debian/source/lintian-overrides" <<OVERRIDE
+# Built for Debian $number from packaging that follows a newer policy than
+# this release's lintian knows.
+noughtcross source: newer-standards-version
+OVERRIDE
+}
+
+if [[ ${1:-} == --version ]]; then
+  changelog=$(mktemp)
+  trap 'rm -f "$changelog"' EXIT
+  git show HEAD:debian/changelog >"$changelog"
+  add_rebuild_entry "$changelog" || true
+  dpkg-parsechangelog -l "$changelog" -S Version
+  exit
+fi
+[[ $# -eq 0 ]] || out=$(realpath -m "$1")
 out=${out:-$PWD/dist}
-scripts/setup.sh
+scripts/setup.sh --package
 
 git diff --quiet HEAD ||
   echo "package.sh: the package is built from HEAD, without the uncommitted changes" >&2
@@ -20,9 +106,12 @@ orig=$(scripts/source-archive.sh "$work")
 tar -xzf "$orig" -C "$work"
 source=$(echo "$work"/noughtcross-*/)
 git archive HEAD debian | tar -x -C "$source"
+if add_rebuild_entry "$source/debian/changelog"; then
+  adjust_rebuild_overrides "$source/debian"
+fi
 (cd "$source" && dpkg-buildpackage -us -uc -j"$(nproc)")
 
 mkdir -p "$out"
 find "$work" -maxdepth 1 -type f -exec mv -f -t "$out" {} +
-version=$(dpkg-parsechangelog -S Version)
+version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
 echo "built $out/noughtcross_${version}_$(dpkg-architecture -q DEB_HOST_ARCH).deb"
