@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Builds the Debian source and binary packages (scripts/package.sh) and checks
-# them without installing anything of the game on this machine:
+# Builds the Debian source and binary packages for the Debian release this
+# system runs (scripts/package.sh) and checks them without installing anything
+# of the game on this machine:
 # - lintian on both, every tag shown (-i -I --pedantic): none may be left;
 # - the desktop entry, AppStream data, icons, cues and manual page as the .deb
 #   holds them;
-# - piuparts: in a minimal Debian 12 chroot, the .deb installs with nothing but
-#   its declared dependencies, is removed and purged, and leaves nothing behind;
-# - autopkgtest: debian/tests run in another throwaway chroot with the .deb
-#   installed there.
-# Both chroots are unpacked from a minimal Debian 12 made with mmdebstrap and
-# kept in /var/cache/noughtcross (made again when missing or a week old), and
-# thrown away after the test. Needs root (or sudo) for the chroots.
+# - piuparts: in a minimal chroot of the same release, the .deb installs with
+#   nothing but its declared dependencies, is removed and purged, and leaves
+#   nothing behind;
+# - autopkgtest: debian/tests run in another throwaway chroot of that release
+#   with the .deb installed there.
+# Both chroots are unpacked from a minimal system of the release
+# (scripts/debian-system.sh) and thrown away after the test. Needs root (or
+# sudo) for the chroots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,7 +21,7 @@ sudo=()
 
 scripts/setup.sh --tests
 scripts/package.sh
-version=$(dpkg-parsechangelog -S Version)
+version=$(scripts/package.sh --version)
 arch=$(dpkg-architecture -q DEB_HOST_ARCH)
 deb=dist/noughtcross_${version}_$arch.deb
 work=$(mktemp -d "${TMPDIR:-/tmp}/noughtcross-package-test.XXXXXX")
@@ -45,7 +47,28 @@ messages=$(desktop-file-validate "$root/usr/share/applications/$app_id.desktop" 
   echo "desktop-file-validate: $messages" >&2
   exit 1
 }
-appstreamcli validate --no-net --strict "$root/usr/share/metainfo/$app_id.metainfo.xml"
+# The AppStream validator may only say these, besides its pedantic hints:
+# - url-homepage-missing: the game has no home page, and an address made up
+#   for it would lead nowhere (lintian is told the same in debian/);
+# - unknown-tag developer: the validator of AppStream before 1.0 (Debian 12)
+#   does not know the <developer> element that replaced <developer_name>.
+appstream_allowed=$'url-homepage-missing\nunknown-tag developer'
+appstream=$(appstreamcli validate --no-net --format=yaml \
+  "$root/usr/share/metainfo/$app_id.metainfo.xml") || true
+# Each issue as its tag and hint, when it is more than pedantic.
+issues=$(awk '
+  function flush() {
+    if (tag != "" && severity != "pedantic") print tag (hint == "" ? "" : " " hint)
+  }
+  /^- tag: / { flush(); tag = $3; severity = ""; hint = ""; next }
+  /^  severity: / { severity = $2 }
+  /^  hint: / { hint = substr($0, 9) }
+  END { flush() }
+' <<<"$appstream" | grep -vxF "$appstream_allowed" || true)
+[[ $appstream == *$'\nPassed: '* && -z $issues ]] || {
+  echo "appstreamcli validate: $appstream" >&2
+  exit 1
+}
 for size in "${icon_sizes[@]}"; do
   icon=$root/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png
   # A PNG's width and height are the first two fields of its header.
@@ -67,19 +90,11 @@ man_warnings=$(man --warnings -l "$root/usr/share/man/man6/noughtcross.6.gz" 2>&
   exit 1
 }
 
-# A minimal Debian 12 from Debian's archive, as piuparts makes its own.
-cache=/var/cache/noughtcross
-base=$cache/bookworm-$arch-minbase.tar.gz
-"${sudo[@]}" mkdir -p "$cache"
-# One maker at a time: others running the tests meanwhile wait for it.
-"${sudo[@]}" flock "$cache" bash -euc '
-  base=$1
-  [[ -n $(find "$base" -mtime -7 2>/dev/null) ]] && exit
-  echo "== making $base"
-  # With no mirror named: the Debian archive, with the updates and security suites.
-  mmdebstrap --variant=minbase --mode=root bookworm "$base.new.tar.gz"
-  mv -f "$base.new.tar.gz" "$base"
-' bash "$base"
+# A minimal system of this release from Debian's archive, as piuparts makes
+# its own.
+# shellcheck source=/dev/null
+release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+base=$(scripts/debian-system.sh "$release" minbase)
 
 # Both tools log every command they run: the logs are shown when they fail.
 failed() {
@@ -102,10 +117,13 @@ mkdir "$testbed"
 "${sudo[@]}" tar -xzf "$base" -C "$testbed"
 "${sudo[@]}" cp -L /etc/resolv.conf "$testbed/etc/resolv.conf"
 # The testbed's mounts live in a mount namespace of its own and go with it;
-# its processes die with the PID namespace.
-"${sudo[@]}" unshare --mount --pid --fork --kill-child -- bash -euc '
+# its processes die with the PID namespace. Nothing mounted there reaches the
+# other namespaces: the mount that holds the testbed is private in it. (unshare
+# would make / private, which fails where / is no mount point, in a chroot.)
+"${sudo[@]}" unshare --mount --propagation unchanged --pid --fork --kill-child -- bash -euc '
   testbed=$1
   shift
+  mount --make-rprivate "$(findmnt -n -o TARGET --target "$testbed" || echo /)"
   mount -t proc proc "$testbed/proc"
   mount -t tmpfs -o mode=755 dev "$testbed/dev"
   for node in null zero full random urandom tty; do

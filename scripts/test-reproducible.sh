@@ -3,17 +3,28 @@
 # and compares them byte for byte with those that scripts/test-package.sh and
 # scripts/test-windows.sh left in dist/. The second builds run from another
 # folder, in a time zone 14 hours ahead, with another umask, locale and home
-# folder; diffoscope shows what differs.
+# folder; diffoscope shows what differs. With --no-windows only the Debian
+# packages (of the release this system runs) are built and compared.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+windows_too=yes
+case "${1:-}" in
+  "") ;;
+  --no-windows) windows_too= ;;
+  *)
+    echo "usage: $0 [--no-windows]" >&2
+    exit 2
+    ;;
+esac
 scripts/setup.sh --tests
 
-version=$(dpkg-parsechangelog -S Version)
+version=$(scripts/package.sh --version)
 arch=$(dpkg-architecture -q DEB_HOST_ARCH)
 packages=("noughtcross_${version%-*}.orig.tar.gz" "noughtcross_$version.debian.tar.xz"
   "noughtcross_$version.dsc" "noughtcross_${version}_$arch.deb"
   "noughtcross-dbgsym_${version}_$arch.deb")
-windows=("noughtcross-${version%-*}-windows-x86_64.zip"
+windows=()
+[[ -z $windows_too ]] || windows=("noughtcross-${version%-*}-windows-x86_64.zip"
   "noughtcross-${version%-*}-windows-x86_64-setup.exe")
 for file in "${packages[@]}" "${windows[@]}"; do
   [[ -f dist/$file ]] || {
@@ -40,14 +51,16 @@ vary() {
 echo "== the Debian packages again"
 vary scripts/package.sh "$work/packages"
 
-echo "== the Windows zip and installer again"
-# The working tree as the first build saw it: a clone of the commit with the
-# uncommitted changes laid over it.
-copy=$work/a-folder-of-another-name/noughtcross
-git clone -q --shared . "$copy"
-git ls-files -z --modified --others --exclude-standard |
-  tar -c --null -T - --ignore-failed-read | tar -x -C "$copy"
-vary "$copy/scripts/build-windows.sh"
+if [[ -n $windows_too ]]; then
+  echo "== the Windows zip and installer again"
+  # The working tree as the first build saw it: a clone of the commit with the
+  # uncommitted changes laid over it.
+  copy=$work/a-folder-of-another-name/noughtcross
+  git clone -q --shared . "$copy"
+  git ls-files -z --modified --others --exclude-standard |
+    tar -c --null -T - --ignore-failed-read | tar -x -C "$copy"
+  vary "$copy/scripts/build-windows.sh"
+fi
 
 different=()
 compare() {
@@ -65,4 +78,5 @@ if [[ ${#different[@]} -gt 0 ]]; then
   printf 'not the same in the second build: %s\n' "${different[@]}" >&2
   exit 1
 fi
-echo "the second builds are byte for byte the same: ${packages[*]} ${windows[*]}"
+files=("${packages[@]}" "${windows[@]}")
+echo "the second builds are byte for byte the same: ${files[*]}"
