@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are not installed yet: always those the
 # build needs, which debian/control's Build-Depends lists; with --tests also
-# those only the tests need; with --windows the cross compiler of the Windows
-# build. Does nothing when everything is there.
+# those only the tests need; with --package what building the Debian package
+# needs besides; with --windows the cross compiler of the Windows build. Does
+# nothing when everything is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=()
 case "${1:-}" in
   "") ;;
+  # git: the package is built from the committed tree (scripts/package.sh).
+  --package) packages=(git) ;;
   # Everything the tests need and the build does not: the test framework; the
   # X server and window manager of the end-to-end tests, and their two sound
   # servers, PulseAudio and PipeWire with WirePlumber and its PulseAudio
@@ -18,8 +21,9 @@ case "${1:-}" in
   # compositors with Xwayland, each on a bus of its own, drawing with Mesa's
   # software renderer; the package checks (lintian, the validators of the
   # installed files, the throwaway Debian systems of piuparts and autopkgtest,
-  # diffoscope when two builds differ); and Wine for the Windows build.
-  --tests) packages=(libgtest-dev googletest xvfb xauth libxtst-dev libxrandr-dev fluxbox
+  # diffoscope when two builds differ), with git for the package's source; and
+  # Wine for the Windows build.
+  --tests) packages=(git libgtest-dev googletest xvfb xauth libxtst-dev libxrandr-dev fluxbox
     pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus mutter kwin-x11
     kwin-wayland kwin-style-breeze xwayland libgl1-mesa-dri lintian desktop-file-utils
     appstream man-db piuparts mmdebstrap autopkgtest diffoscope-minimal wine64) ;;
@@ -27,10 +31,16 @@ case "${1:-}" in
   # and git for the source archive they point to.
   --windows) packages=(g++-mingw-w64-x86-64-posix zip nsis git) ;;
   *)
-    echo "usage: $0 [--tests | --windows]" >&2
+    echo "usage: $0 [--tests | --package | --windows]" >&2
     exit 2
     ;;
 esac
+
+# Where the release has it, sdl2-compat too (SDL2's interface over SDL3): the
+# end-to-end tests run on it as well as on classic SDL2.
+if [[ ${1:-} == --tests ]] && apt-cache show libsdl2-compat >/dev/null 2>&1; then
+  packages+=(libsdl2-compat)
+fi
 
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
