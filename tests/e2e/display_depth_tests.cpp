@@ -44,6 +44,13 @@ TEST_P(DisplayDepthTest, FirstScreenShowsInTheGamePaletteAndEscapeEnds) {
     x.SetResources("Xft.dpi:\t" + std::to_string(96 * scale) + "\n");
     ProgramProcess game(NOUGHTCROSS_PATH,
                         {{"DISPLAY", server.Name()}, {"SDL_AUDIODRIVER", "dummy"}});
+    // SDL3's X11 video cannot start on an 8-bit display: the game says so.
+    if (GetParam() == 8 && !SdlLibraryAskedFor().empty()) {
+      EXPECT_EQ(game.WaitForExit(kStartTimeout), 1);
+      EXPECT_NE(game.StandardError().find("cannot show 8-bit displays"), std::string::npos)
+          << game.StandardError();
+      return;
+    }
     const Window window = x.WaitForWindow("Noughtcross", game.Pid(), kStartTimeout);
     ASSERT_NE(window, None) << "no window; stderr: " << game.StandardError();
 

@@ -1,5 +1,10 @@
 #include "e2e/game_window_test.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 void GameWindowTest::SetUp() {
   ASSERT_FALSE(DisplayName().empty()) << "the X server did not start";
   x_ = std::make_unique<XClient>(DisplayName());
@@ -21,6 +26,24 @@ void PrintTo(const Launcher& launcher, std::ostream* out) {
   *out << launcher.name;
 }
 
+std::string SdlLibraryAskedFor() {
+  const char* library = std::getenv("SDL_DYNAMIC_API");
+  return library != nullptr ? library : "";
+}
+
+void ExpectRunsOnTheSdlAskedFor(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  const std::string mapped{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
+  const std::string asked = SdlLibraryAskedFor();
+  if (asked.empty()) {
+    EXPECT_EQ(mapped.find("/libSDL3.so"), std::string::npos) << "SDL3 is mapped";
+    return;
+  }
+  EXPECT_NE(mapped.find(std::filesystem::canonical(asked).string()), std::string::npos)
+      << asked << " is not mapped";
+  EXPECT_NE(mapped.find("/libSDL3.so"), std::string::npos) << "SDL3 is not mapped";
+}
+
 void GameWindowTest::StartGame(std::vector<EnvironmentChange> changes, const std::string& program) {
   changes.insert(changes.begin(), {{"DISPLAY", DisplayName()}, {"SDL_AUDIODRIVER", "dummy"}});
   game_ = std::make_unique<ProgramProcess>(program, changes, launcher_.path);
@@ -29,6 +52,7 @@ void GameWindowTest::StartGame(std::vector<EnvironmentChange> changes, const std
   ASSERT_NE(window_, None) << "no window titled \"Noughtcross\"; stderr: "
                            << game_->StandardError();
   ASSERT_TRUE(WaitForScreen(FirstScreenShown, kStartTimeout)) << "the first screen never completed";
+  if (launcher_.path.empty()) ExpectRunsOnTheSdlAskedFor(game_->Pid());
   if (launcher_.needsFocus) x_->GiveFocus(window_);
 }
 

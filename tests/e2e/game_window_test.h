@@ -51,6 +51,14 @@ inline constexpr Sample kFirstScreenSamples[] = {
     {"GO face", 469, 413, 14},
 };
 
+// The SDL2 library the tests ask the program to run on (SDL_DYNAMIC_API in
+// their environment, which every program they start inherits: sdl2-compat,
+// SDL2's interface over SDL3); empty for the one it was linked with.
+std::string SdlLibraryAskedFor();
+// Where a library is asked for, expects that the process really maps it;
+// else that it maps no SDL3.
+void ExpectRunsOnTheSdlAskedFor(pid_t pid);
+
 // A point on the screen or in the client area.
 struct Position {
   int x, y;

@@ -1,9 +1,11 @@
 // Window, pointer and keyboard events into the shared input state.
 #include <SDL_syswm.h>
+#include <X11/extensions/XI2.h>
 
 #include "platform/core/input_state.h"
 #include "platform/core/key_codes.h"
 #include "platform/screen_services.h"
+#include "platform/sdl/button_reports.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_x11.h"
 #include "platform/sdl/utf8_text.h"
@@ -54,28 +56,70 @@ int ButtonBit(unsigned button) {
   }
 }
 
-// A release that happened while the window had neither the pointer nor the
-// focus never reached it: ask the server which buttons are down now. The core
-// protocol reports no state for the extra buttons; they count as up.
-void ReadRealButtons() {
+int SdlButtonBit(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    case SDL_BUTTON_X1:
+      return 3;
+    case SDL_BUTTON_X2:
+      return 4;
+    default:
+      return -1;
+  }
+}
+
+// The buttons the server says are held now, as input_state.h numbers them,
+// with the pointer moved to where it is; false when the server cannot say.
+// The core protocol reports no state for the extra buttons; they count as up.
+bool QueryHeldButtons(int& buttons) {
   const X11Window x11 = X11Handles(GameWindow());
   Window root, child;
   int rootX, rootY, x, y;
   unsigned mask;
   if (x11.display == nullptr ||
       !XQueryPointer(x11.display, x11.window, &root, &child, &rootX, &rootY, &x, &y, &mask)) {
-    SetButtons(0);
-    return;
+    return false;
   }
   MovePointer(x, y);
-  SetButtons(((mask & Button1Mask) ? 1 : 0) | ((mask & Button3Mask) ? 2 : 0) |
-             ((mask & Button2Mask) ? 4 : 0));
+  buttons = ((mask & Button1Mask) ? 1 : 0) | ((mask & Button3Mask) ? 2 : 0) |
+            ((mask & Button2Mask) ? 4 : 0);
+  return true;
 }
 
-// Buttons come from the X events rather than SDL's: SDL drops a press that
-// follows the focus closely (the click that activates the window) and one
-// that repeats the state it last knew, which a release made elsewhere leaves
-// stale.
+// A release that happened while the window had neither the pointer nor the
+// focus never reached it: ask the server which buttons are down now.
+void ReadRealButtons() {
+  int buttons = 0;
+  ReportRealButtons(QueryHeldButtons(buttons) ? buttons : 0);
+}
+
+// XInput 2's number on the window's connection; 0 where it has none.
+int XInputOpcode(Display* display) {
+  // THREADING: main thread only; one display for the process's life.
+  static const int opcode = [display] {
+    int major = 0, firstEvent = 0, firstError = 0;
+    return XQueryExtension(display, "XInputExtension", &major, &firstEvent, &firstError) ? major
+                                                                                         : 0;
+  }();
+  return opcode;
+}
+
+// A button went down through XInput 2: the buttons the server says are held
+// now are pressed. A click already over by now comes through SDL's events.
+void PressHeldButtons() {
+  int buttons = 0;
+  if (!QueryHeldButtons(buttons)) return;
+  for (int bit = 0; bit < 3; ++bit) {
+    if ((buttons & 1 << bit) != 0) ReportServerButton(bit, true);
+  }
+}
+
+// Buttons come from the X server and from SDL's own events (button_reports.h).
 void HandleX11Event(const XEvent& event) {
   if (MayChangeDesktopDpi(event.xany.display, event)) {
     FollowDesktopDpi();
@@ -86,7 +130,13 @@ void HandleX11Event(const XEvent& event) {
     case ButtonRelease:
       if (const int bit = ButtonBit(event.xbutton.button); bit >= 0) {
         MovePointer(event.xbutton.x, event.xbutton.y);
-        SetButton(bit, event.type == ButtonPress);
+        ReportServerButton(bit, event.type == ButtonPress);
+      }
+      break;
+    case GenericEvent:
+      if (event.xcookie.evtype == XI_ButtonPress && event.xcookie.extension != 0 &&
+          event.xcookie.extension == XInputOpcode(event.xany.display)) {
+        PressHeldButtons();
       }
       break;
     // Another client destroyed the window: nothing more can be shown or read.
@@ -169,6 +219,15 @@ void HandleInputEvent(const SDL_Event& event) {
       break;
     case SDL_MOUSEMOTION:
       MovePointer(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Where SDL3 missed the pointer's last moves (a window that moved away
+      // under it), it reports a button at the last place it knew: the
+      // pointer stays where the motion events and the server put it.
+      if (const int bit = SdlButtonBit(event.button.button); bit >= 0) {
+        ReportSdlButton(bit, event.type == SDL_MOUSEBUTTONDOWN);
+      }
       break;
     case SDL_SYSWMEVENT:
       if (event.syswm.msg->subsystem == SDL_SYSWM_X11)

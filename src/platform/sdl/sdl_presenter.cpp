@@ -189,10 +189,17 @@ void Present() {
 }  // namespace
 
 // On a colormapped display SDL offers an 8-bit surface but never sets the
-// window's colours: that one does not serve either.
+// window's colours: that one does not serve either. SDL3 (under sdl2-compat)
+// offers a surface on a 30-bit display too, but shows its pixels in the wrong
+// colours: deeper displays than 24 bits go through the X image, as they do
+// with classic SDL2, which offers none.
 bool WindowSurfaceServes(SDL_Window* window) {
   const SDL_Surface* surface = SDL_GetWindowSurface(window);
-  return surface != nullptr && !SDL_ISPIXELFORMAT_INDEXED(surface->format->format);
+  if (surface == nullptr || SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) return false;
+  const X11Window x11 = X11Handles(window);
+  XWindowAttributes attributes;
+  return x11.display == nullptr || !XGetWindowAttributes(x11.display, x11.window, &attributes) ||
+         attributes.depth <= 24;
 }
 
 bool PreparePresenter(SDL_Window* window) {

@@ -13,6 +13,7 @@
 #include "platform/core/run_game.h"
 #include "platform/run_platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_library.h"
 #include "platform/sdl/sound/sound_thread.h"
 
 namespace {
@@ -42,6 +43,15 @@ int DisplayLost(Display*) {
   EndAtOnce("the connection to the display was lost");
 }
 
+// SDL3's X11 video crashes in its start on a display of 8 bits or fewer.
+bool ColourmappedDisplay() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  const bool colourmapped = DefaultDepth(display, DefaultScreen(display)) <= 8;
+  XCloseDisplay(display);
+  return colourmapped;
+}
+
 bool OpenVideo() {
   XSetErrorHandler(IgnoreXError);
   XSetIOErrorHandler(DisplayLost);
@@ -54,14 +64,21 @@ bool OpenVideo() {
   // The close button is the game's to handle: it must not become SDL_QUIT too.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The click that activates the window is a click on the game too.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // With no session bus, libdbus inside SDL_Init would fork to launch one for
   // the display (leaving a daemon behind if it can); the game needs no bus.
   SDL_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
   // The game reads single keys only (Escape, M); parsing the locale's compose
   // table for the input method would add over 10 ms to the start.
   SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
-  if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
   const char* display = SDL_getenv("DISPLAY");
+  if (RunsOnSdl3() && ColourmappedDisplay()) {
+    PrintFatalError(std::string("cannot open a window on display ") + display +
+                    ": SDL3 (under sdl2-compat) cannot show 8-bit displays");
+    return false;
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
   if (display == nullptr || *display == '\0') {
     PrintFatalError("cannot open a window: DISPLAY is not set");
   } else {

@@ -156,10 +156,25 @@ void SilenceAlsa() {
   }
 }
 
+// Starts SDL's audio side with the event states the window needs. Under
+// sdl2-compat (SDL3 underneath) starting it turns the X events
+// (SDL_SYSWMEVENT) off, which the window's events need back; and the main
+// thread, handling an audio device event, waits for a lock that sdl2-compat
+// holds while a device opens, so a device that hangs in its opening would
+// freeze the window: the game wants no such events. Classic SDL2 leaves the
+// X events on, and turning them on again there changes nothing.
+bool InitAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+  SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+  return true;
+}
+
 bool OpenDevice() {
   if (sound.deviceOpen) return true;
   if (sound.openFailed && Clock::now() - sound.lastOpenFailure < kRetryOpenAfter) return false;
-  if (!LoadMixer() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (!LoadMixer() || !InitAudio()) {
     sound.openFailed = true;
     sound.lastOpenFailure = Clock::now();
     return false;

@@ -1,0 +1,30 @@
+// The mouse buttons as two sources report them, merged into the shared input
+// state (platform/core/input_state.h) so that each press counts once:
+// - the X server: its core button events, where it sends them (classic
+//   SDL2's X11 driver takes the window's buttons that way), or the buttons
+//   it says are held right after an XInput 2 press. SDL3's X11 driver (SDL2
+//   programs get it through sdl2-compat) selects the window's buttons through
+//   XInput 2, and the server then sends that connection no core button events
+//   at all; the XInput 2 events reach SDL_SYSWMEVENT only as copies whose
+//   data is already freed, which still tell that a button went down.
+// - SDL's button events.
+// Which sources report is seen at run time, event by event: where both do,
+// the second report of a press or release changes nothing.
+//
+// SDL remembers the buttons it last reported and drops a press that repeats
+// that state. A release made while the window had neither the pointer nor the
+// focus leaves its memory stale, and the next real press is dropped; only its
+// release arrives. Such a release of a button that, as far as the game knows,
+// SDL never reported pressed is that whole click.
+#pragma once
+
+// THREADING: main thread only (the event handling).
+void ResetButtonReports();
+// Bits as input_state.h numbers them: 0 left, 1 right, 2 middle, 3 and 4
+// the extra buttons. The pointer position is set before each report.
+void ReportServerButton(int bit, bool down);
+void ReportSdlButton(int bit, bool down);
+// The buttons the server says are held now (`mask` in the same bits), read
+// when the window gets the pointer or the focus back: the buttons held and
+// no others.
+void ReportRealButtons(int mask);

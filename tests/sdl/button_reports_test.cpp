@@ -1,0 +1,96 @@
+// The two reports of the mouse buttons, the X server's and SDL's: what the
+// game's next reads of the mouse see after each sequence.
+#include "platform/sdl/button_reports.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/input_state.h"
+#include "platform/screen_services.h"
+
+namespace {
+
+enum class Source { kCore, kSdl, kReal, kRead };
+
+struct Report {
+  Source source;
+  bool down;  // for kReal: whether the server says the left button is held
+};
+
+constexpr Report CoreDown{Source::kCore, true}, CoreUp{Source::kCore, false};
+constexpr Report SdlDown{Source::kSdl, true}, SdlUp{Source::kSdl, false};
+constexpr Report RealUp{Source::kReal, false}, RealHeld{Source::kReal, true};
+// The game reads the mouse.
+constexpr Report Read{Source::kRead, false};
+
+// The left button as the game's reads of the mouse see it: those among the
+// reports, then two more.
+std::vector<int> ReadsAfter(const std::vector<Report>& reports) {
+  std::vector<int> reads;
+  const auto read = [&] {
+    int32_t x, y, wheel, buttons;
+    ReadMouse(x, y, wheel, buttons);
+    reads.push_back(buttons & 1);
+  };
+  ResetInputState();
+  ResetButtonReports();
+  SetWindowActive(true);
+  MovePointerToPixel(100, 100);
+  for (const Report& report : reports) {
+    switch (report.source) {
+      case Source::kCore:
+        ReportServerButton(0, report.down);
+        break;
+      case Source::kSdl:
+        ReportSdlButton(0, report.down);
+        break;
+      case Source::kReal:
+        ReportRealButtons(report.down ? 1 : 0);
+        break;
+      case Source::kRead:
+        read();
+        break;
+    }
+  }
+  read();
+  read();
+  return reads;
+}
+
+TEST(ButtonReportsTest, EachClickCountsOnceWhicheverSourcesReportIt) {
+  const struct {
+    const char* what;
+    std::vector<Report> reports;
+    std::vector<int> reads;
+  } cases[] = {
+      {"a click, both sources in turn (classic SDL2)",
+       {CoreDown, SdlDown, Read, CoreUp, Read, SdlUp},
+       {1, 0, 0, 0}},
+      {"a quick click, both sources", {CoreDown, SdlDown, CoreUp, SdlUp}, {1, 0}},
+      {"a held button, both sources", {CoreDown, SdlDown}, {1, 1}},
+      {"a click from SDL alone (SDL3)", {SdlDown, Read, SdlUp}, {1, 0, 0}},
+      {"a quick click from SDL alone", {SdlDown, SdlUp}, {1, 0}},
+      {"a held button from SDL alone", {SdlDown}, {1, 1}},
+      {"a click from the server alone", {CoreDown, CoreUp}, {1, 0}},
+      // Held, then released while the window was away: SDL's memory is stale
+      // and it drops the next press, reporting only the release.
+      {"SDL's stale press dropped, SDL alone", {SdlDown, Read, RealUp, Read, SdlUp}, {1, 0, 1, 0}},
+      {"SDL's stale press dropped, the server reports it",
+       {SdlDown, Read, RealUp, Read, CoreDown, CoreUp, Read, SdlUp},
+       {1, 0, 1, 0, 0}},
+      // Released elsewhere and pressed again before the pointer came back:
+      // SDL's release belongs to that press.
+      {"a release after the pointer came back with the button held",
+       {SdlDown, Read, RealHeld, Read, SdlUp},
+       {1, 1, 0, 0}},
+      {"nothing but the real state", {RealUp}, {0, 0}},
+      {"the real state says held", {RealHeld}, {1, 1}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadsAfter(c.reports), c.reads) << c.what;
+  }
+}
+
+}  // namespace
