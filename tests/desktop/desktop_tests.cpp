@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop/desktop_session.h"
@@ -123,13 +125,50 @@ TYPED_TEST(DesktopTest, WindowOpensActiveWithAFixedSizeThatNothingOffersToChange
   };
   EXPECT_TRUE(offered("_NET_WM_ACTION_MOVE"));
   EXPECT_TRUE(offered("_NET_WM_ACTION_CLOSE"));
-  for (const char* action : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
-                             "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_FULLSCREEN"}) {
+  // Full screen is left out by all but KDE Plasma 6, which offers it for a
+  // window of fixed size too; the next test shows what it does there.
+  for (const char* action :
+       {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}) {
     EXPECT_FALSE(offered(action)) << action;
   }
 
   EXPECT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window; }, kReactionTimeout))
       << "the active window is " << x.ActiveWindow() << ", not the game's " << window;
+}
+
+// A window of fixed size never goes full screen. Where the desktop takes the
+// request (KDE Plasma 6), the window goes back at once to its size and place,
+// still showing the game pixel for pixel and taking its clicks; elsewhere the
+// request changes nothing.
+TYPED_TEST(DesktopTest, AFullScreenRequestLeavesTheWindowAsItWas) {
+  ASSERT_NO_FATAL_FAILURE(this->Start());
+  XClient& x = *this->x_;
+  const Window window = this->window_;
+  const Corner opened = this->OuterCorner();
+  const auto fullScreen = [&] {
+    for (const unsigned long state : x.Property(window, "_NET_WM_STATE", 64)) {
+      if (x.AtomName(state) == "_NET_WM_STATE_FULLSCREEN") return true;
+    }
+    return false;
+  };
+  const auto asOpened = [&] {
+    int width = 0, height = 0;
+    x.ClientSize(window, width, height);
+    return !fullScreen() && width == kClientWidth && height == kClientHeight &&
+           this->OuterCorner() == opened;
+  };
+
+  x.RequestFullScreen(window);
+  // Give the desktop the time to act on the request before looking.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(WaitUntil(asOpened, kReactionTimeout))
+      << "full screen " << fullScreen() << ", outer corner at " << this->OuterCorner()
+      << ", opened at " << opened;
+  EXPECT_TRUE(this->WaitForScreen([](const Screenshot& shot) {
+    return DifferenceFromFirstScreen(shot).count == 0;
+  })) << "the first screen is not shown pixel for pixel";
+  this->QuickClick(228, 267);
+  EXPECT_TRUE(this->WaitForScreen(XInCentreCell)) << "a click left cell 5 empty";
 }
 
 TYPED_TEST(DesktopTest, FirstScreenIsTheGamesOwnDrawingPixelForPixel) {

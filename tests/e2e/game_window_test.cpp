@@ -66,7 +66,7 @@ Screenshot GameWindowTest::Capture() {
   if (scaledWidth_ == kClientWidth && scaledHeight_ == kClientHeight) {
     return x_->Capture(window_, kClientWidth, kClientHeight);
   }
-  const Screenshot scaled = x_->Capture(window_, scaledWidth_, scaledHeight_);
+  Screenshot scaled = x_->Capture(window_, scaledWidth_, scaledHeight_);
   if (scaled.pixels.empty()) return scaled;
   Screenshot shot{0, 0, kClientWidth, kClientHeight, {}};
   for (int y = 0; y < kClientHeight; ++y) {

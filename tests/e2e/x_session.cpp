@@ -1,5 +1,8 @@
 #include "e2e/x_session.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -292,14 +295,14 @@ namespace {
 
 // A message to the window manager about `window`, sent to the root window as
 // the Extended Window Manager Hints (EWMH) ask.
-void SendRootMessage(Display* display, Window window, const char* type, long first, long second) {
+void SendRootMessage(Display* display, Window window, const char* type,
+                     std::initializer_list<long> values) {
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
   event.xclient.message_type = XInternAtom(display, type, False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = first;
-  event.xclient.data.l[1] = second;
+  std::copy(values.begin(), values.end(), event.xclient.data.l);
   XSendEvent(display, DefaultRootWindow(display), False,
              SubstructureRedirectMask | SubstructureNotifyMask, &event);
   XFlush(display);
@@ -311,11 +314,19 @@ constexpr long kFromPager = 2;
 }  // namespace
 
 void XClient::RequestActivation(Window window) {
-  SendRootMessage(display_, window, "_NET_ACTIVE_WINDOW", kFromPager, CurrentTime);
+  SendRootMessage(display_, window, "_NET_ACTIVE_WINDOW", {kFromPager, CurrentTime});
 }
 
 void XClient::RequestClose(Window window) {
-  SendRootMessage(display_, window, "_NET_CLOSE_WINDOW", CurrentTime, kFromPager);
+  SendRootMessage(display_, window, "_NET_CLOSE_WINDOW", {CurrentTime, kFromPager});
+}
+
+void XClient::RequestFullScreen(Window window) {
+  constexpr long kAdd = 1;
+  SendRootMessage(
+      display_, window, "_NET_WM_STATE",
+      {kAdd, static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False)), 0,
+       kFromPager});
 }
 
 Window XClient::OpenWindow(int x, int y, int width, int height) {

@@ -138,6 +138,8 @@ class XClient {
   // the active one, or to close it.
   void RequestActivation(Window window);
   void RequestClose(Window window);
+  // What the window menu's "Fullscreen" asks of the window manager.
+  void RequestFullScreen(Window window);
   // A plain top-level window of this client's own at (x, y) on the screen,
   // which stays until it is destroyed or the client disconnects.
   Window OpenWindow(int x, int y, int width, int height);

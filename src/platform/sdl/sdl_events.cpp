@@ -133,6 +133,9 @@ void HandleX11Event(const XEvent& event) {
         ReportServerButton(bit, event.type == ButtonPress);
       }
       break;
+    case PropertyNotify:
+      KeepOutOfFullScreen(event.xproperty);
+      break;
     case GenericEvent:
       if (event.xcookie.evtype == XI_ButtonPress && event.xcookie.extension != 0 &&
           event.xcookie.extension == XInputOpcode(event.xany.display)) {

@@ -1,8 +1,10 @@
 // The game's window: creation, title, position and the desktop size. The game
 // thread calls these; the work that touches the window runs on the main thread.
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/window_opening.h"
@@ -130,6 +132,48 @@ bool MakeWindow(const std::string& title) {
 }
 
 }  // namespace
+
+// A window of fixed size never goes full screen, as it never maximises.
+// Where a desktop offers full screen for it all the same (KDE Plasma 6 does)
+// and it is chosen, the window asks to leave full screen at once, and the
+// window manager gives it back its size and place.
+void KeepOutOfFullScreen(const XPropertyEvent& changed) {
+  Display* display = changed.display;
+  const Window window = X11Handles(gameWindow.window).window;
+  // THREADING: main thread only; one display for the process's life.
+  static const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+  static const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+  if (changed.window != window || changed.atom != state) return;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, state, 0, 64, False, XA_ATOM, &type, &format, &count,
+                         &after, &data) != Success) {
+    return;
+  }
+  bool isFullScreen = false;
+  if (type == XA_ATOM && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    isFullScreen = std::find(atoms, atoms + count, fullScreen) != atoms + count;
+  }
+  if (data != nullptr) XFree(data);
+  if (!isFullScreen) return;
+  // As the Extended Window Manager Hints ask: remove the state, asked by a
+  // normal application.
+  constexpr long kRemove = 0, kFromApplication = 1;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = state;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = kRemove;
+  event.xclient.data.l[1] = static_cast<long>(fullScreen);
+  event.xclient.data.l[3] = kFromApplication;
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
+}
 
 // Titles are bytes of code page 437, like every text of the game; the window
 // system wants UTF-8.

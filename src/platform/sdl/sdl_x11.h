@@ -15,6 +15,10 @@ struct X11Window {
 // is not an X11 one.
 X11Window X11Handles(SDL_Window* window);
 
+// Main thread: a property of a window changed; where the desktop made the
+// game's window full screen, asks to leave full screen again (sdl_window.cpp).
+void KeepOutOfFullScreen(const XPropertyEvent& changed);
+
 // Main thread: the desktop's scale (sdl_desktop_dpi.cpp). WatchDesktopDpi
 // asks the server, once, for the events that tell of a change, and must come
 // before the first DesktopDpi.
