@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Runs the program under GNOME and KDE, each on X11 and on Wayland
 # (tests/desktop): the tests start each desktop headless, once for its whole
-# table. scripts/test.sh runs this once; the sanitizer builds of CI leave it out.
+# table; where the release has sdl2-compat, the table runs again on it.
+# scripts/test.sh runs this once; the sanitizer builds of CI leave it out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
 scripts/build.sh -DBUILD_TESTING=ON
-cmake --build build --target desktop_tests -j"$(nproc)"
+cmake --build build --target desktop_tests sdl_report -j"$(nproc)"
+echo "== the desktops, on $(build/sdl_report)"
 timeout 600 build/desktop_tests
+if compat=$(scripts/sdl2-compat.sh 2>/dev/null); then
+  echo "== the desktops again, on $(SDL_DYNAMIC_API=$compat build/sdl_report)"
+  SDL_DYNAMIC_API=$compat timeout 600 build/desktop_tests
+fi

@@ -3,15 +3,37 @@
 # end-to-end suites (the end-to-end tests start their own X server and sound
 # server), the program under GNOME and KDE on X11 and Wayland
 # (scripts/test-desktops.sh), the Debian package checked, installed, played and
-# purged in throwaway chroots (scripts/test-package.sh), the Windows build under
-# Wine (scripts/test-windows.sh), and both built a second time to the same
-# bytes (scripts/test-reproducible.sh). Nothing of the game is installed here.
+# purged in throwaway systems of this machine's release
+# (scripts/test-package.sh), the Windows build under Wine
+# (scripts/test-windows.sh), and both built a second time to the same bytes
+# (scripts/test-reproducible.sh). Nothing of the game is installed here.
+# Where the release has sdl2-compat (SDL2's interface over SDL3), the
+# end-to-end tests and the desktops run on it as well as on classic SDL2.
+# --no-windows leaves the Windows build out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+windows=true
+case "${1:-}" in
+  "") ;;
+  --no-windows) windows=false ;;
+  *)
+    echo "usage: $0 [--no-windows]" >&2
+    exit 2
+    ;;
+esac
 scripts/setup.sh --tests
 scripts/build.sh -DBUILD_TESTING=ON
+echo "== the unit and end-to-end tests, on $(build/sdl_report)"
 ctest --test-dir build --output-on-failure -j2
+if compat=$(scripts/sdl2-compat.sh); then
+  echo "== the end-to-end tests again, on $(SDL_DYNAMIC_API=$compat build/sdl_report)"
+  SDL_DYNAMIC_API=$compat ctest --test-dir build --output-on-failure -L e2e
+fi
 scripts/test-desktops.sh
 scripts/test-package.sh
-scripts/test-windows.sh
-scripts/test-reproducible.sh
+if $windows; then
+  scripts/test-windows.sh
+  scripts/test-reproducible.sh
+else
+  scripts/test-reproducible.sh --no-windows
+fi

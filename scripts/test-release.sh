@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs the tests in a throwaway system of another Debian release (a codename:
+# trixie, bookworm, ...), as on a fresh machine of that release: a copy of
+# this checkout, its committed tree with the uncommitted changes laid over it,
+# in a system with what scripts/setup.sh --tests installs there
+# (scripts/debian-system.sh keeps it), then scripts/test.sh with the
+# arguments given. The system runs in mount and PID namespaces of its own and
+# is deleted afterwards. Needs root (or sudo).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+release=${1:?usage: $0 RELEASE [scripts/test.sh's arguments]}
+shift
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+tarball=$(scripts/debian-system.sh "$release" tests)
+work=$(mktemp -d "${TMPDIR:-/tmp}/noughtcross-$release.XXXXXX")
+trap '"${sudo[@]}" rm -rf --one-file-system "$work"' EXIT
+root=$work/root
+mkdir "$root"
+echo "== unpacking $tarball"
+"${sudo[@]}" tar -xf "$tarball" -C "$root"
+"${sudo[@]}" cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+checkout=$root/root/noughtcross
+"${sudo[@]}" git clone -q --no-hardlinks . "$checkout"
+git ls-files -z --modified --others --exclude-standard |
+  tar -c --null -T - --ignore-failed-read | "${sudo[@]}" tar -x -C "$checkout"
+
+echo "== scripts/test.sh $* on $release"
+# /var/cache/noughtcross is shared: the package test inside keeps its
+# throwaway systems there too.
+"${sudo[@]}" unshare --mount --pid --fork --kill-child -- bash -euc '
+  root=$1
+  shift
+  mount -t proc proc "$root/proc"
+  mount --rbind /sys "$root/sys"
+  mount --make-rslave "$root/sys"
+  mount -t tmpfs -o mode=755 dev "$root/dev"
+  for node in null zero full random urandom tty; do
+    touch "$root/dev/$node"
+    mount --bind "/dev/$node" "$root/dev/$node"
+  done
+  mkdir "$root/dev/pts" "$root/dev/shm"
+  mount -t devpts -o newinstance,ptmxmode=666 devpts "$root/dev/pts"
+  ln -s pts/ptmx "$root/dev/ptmx"
+  ln -s /proc/self/fd "$root/dev/fd"
+  mount -t tmpfs tmpfs "$root/dev/shm"
+  mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
+  mkdir -p "$root/var/cache/noughtcross"
+  mount --bind /var/cache/noughtcross "$root/var/cache/noughtcross"
+  exec chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" CI="${CI:-}" \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
+    bash -c "cd /root/noughtcross && exec scripts/test.sh \"\$@\"" bash "$@"
+' bash "$root" "$@"
