@@ -8,7 +8,7 @@
 # is deleted afterwards. Needs root (or sudo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-release=${1:?usage: $0 RELEASE [scripts/test.sh's arguments]}
+release=${1:?usage: $0 RELEASE [arguments of scripts/test.sh]}
 shift
 
 sudo=()
