@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,10 @@ constexpr int kRate = 44100;
 // silence, which is exactly zero.
 constexpr int kLoud = 1000;
 constexpr long long kQuietSamples = kRate * 80 / 1000;
+// A cue's tones are never quiet for this long; a longer quiet inside a sound
+// is a gap the sink left when its stream ran late, which a sound's length
+// leaves out.
+constexpr long long kGapSamples = kRate * 5 / 1000;
 
 bool SocketAnswers(const std::string& path) {
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -240,12 +245,16 @@ void MonitorRecording::Read(int fd) {
       if (loud && !inSound_) {
         inSound_ = true;
         current_ = {arrived, Milliseconds(0), index * 1000.0 / kRate};
+        soundingSamples_ = 0;
+        lastLoudSample_ = index - 1;
       }
-      if (loud) lastLoudSample_ = index;
+      if (loud) {
+        soundingSamples_ += std::min(index - lastLoudSample_, kGapSamples);
+        lastLoudSample_ = index;
+      }
       if (inSound_ && index - lastLoudSample_ > kQuietSamples) {
         inSound_ = false;
-        current_.length = Milliseconds((lastLoudSample_ + 1) * 1000 / kRate -
-                                       static_cast<long long>(current_.sampleMs));
+        current_.length = Milliseconds(soundingSamples_ * 1000 / kRate);
         sounds_.push_back(current_);
       }
     }

@@ -54,7 +54,8 @@ class SoundServer {
 };
 
 // One sound heard at the sink: when the block holding its first loud sample
-// reached the recording, and for how long it stayed loud. (A null sink mixes
+// reached the recording, and for how long it sounded (gaps the sink left
+// when its stream ran late, on a busy machine, left out). (A null sink mixes
 // a little ahead of its clock, so the block's arrival, not a time worked back
 // from the samples after it, is when a listener has it.)
 struct HeardSound {
@@ -92,6 +93,7 @@ class MonitorRecording {
   bool inSound_ = false;
   HeardSound current_{};
   long long lastLoudSample_ = 0;
+  long long soundingSamples_ = 0;
 };
 
 // A client with a playback stream already open on the server (pacat reading

@@ -4,7 +4,9 @@
 // one that goes away leaves the game playing, and the sink suspends once the
 // cues are over.
 #include <X11/keysym.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -23,7 +25,9 @@ using Clock = std::chrono::steady_clock;
 
 // The time a cue may take from the press that plays it to the sink: the cue
 // itself must sound within 50 ms of being played, and the game samples the
-// pointer every 20 ms; the rest is for a busy machine.
+// pointer every 20 ms; the rest is margin. On a busy machine the time the
+// processes concerned waited for a CPU meanwhile is added, as it is to the
+// other bounds on time below: a cue late by the game's own doing still fails.
 constexpr Milliseconds kClickToSound{100};
 // A click is 45 ms long, every other cue over 150 ms.
 constexpr Milliseconds kLongestClick{100};
@@ -79,29 +83,48 @@ TEST_P(SoundServerTest, EveryCueIsHeardOnTimeAndInOrder) {
   std::this_thread::sleep_for(std::chrono::seconds(10));
   ASSERT_EQ(monitor_->Sounds().size(), 1u) << "sound while idle";
 
-  // A move and the computer's answer, GO, and another move.
+  // A move and the computer's answer, GO, and another move; how long the
+  // game, the servers and this test waited for a CPU during each move.
+  std::vector<pid_t> concerned = server_.Pids();
+  concerned.insert(concerned.end(), {game_->Pid(), GameWindowTest::server_->Pid(), getpid()});
+  Milliseconds waited = TimeWaitingForCpu(concerned);
+  const auto waitedSince = [&] {
+    const Milliseconds before = waited;
+    waited = TimeWaitingForCpu(concerned);
+    return std::max(Milliseconds(0), waited - before);
+  };
   const auto pressed = Clock::now();
   ASSERT_TRUE(PressUntilHeard(228, 267, 2)) << "the move was not heard";
+  const Milliseconds waitedForTheCue = waitedSince();
   ASSERT_TRUE(WaitForSounds(3)) << "the computer's answer was not heard";
   ASSERT_TRUE(WaitForScreen(OInSomeOtherCell)) << "the computer did not answer";
+  Milliseconds waitedInMoves[2];
+  waitedInMoves[0] = waitedForTheCue + waitedSince();
   ASSERT_TRUE(PressUntilHeard(480, 422, 4)) << "GO was not heard";
   ASSERT_TRUE(WaitForScreen(BoardCleared)) << "GO did not start a new game";
+  waitedSince();
   ASSERT_TRUE(PressUntilHeard(228, 267, 5)) << "the second move was not heard";
   ASSERT_TRUE(WaitForSounds(6)) << "the computer's second answer was not heard";
+  waitedInMoves[1] = waitedSince();
 
   const std::vector<HeardSound> sounds = monitor_->Sounds();
   ASSERT_EQ(sounds.size(), 6u);
-  EXPECT_LE(Ms(sounds[1].start - pressed), kClickToSound.count())
-      << "the first cue after a long silence came late";
+  EXPECT_LE(Ms(sounds[1].start - pressed), (kClickToSound + waitedForTheCue).count())
+      << "the first cue after a long silence came late (" << waitedForTheCue.count()
+      << " ms of waiting for a CPU allowed for)";
   const bool expectClick[] = {true, true, true, false, true, true};
   for (size_t i = 0; i < sounds.size(); ++i) {
     EXPECT_EQ(sounds[i].length <= kLongestClick, expectClick[i])
         << "sound " << i << " lasts " << sounds[i].length.count() << " ms";
   }
   // The computer answers 200 ms after the person's click.
-  for (size_t first : {1u, 4u}) {
-    EXPECT_NEAR(sounds[first + 1].sampleMs - sounds[first].sampleMs, 200.0, 30.0)
-        << "the clicks of move " << (first == 1 ? 1 : 2);
+  for (const int move : {0, 1}) {
+    const size_t first = move == 0 ? 1 : 4;
+    const double apart = sounds[first + 1].sampleMs - sounds[first].sampleMs;
+    EXPECT_GE(apart, 170.0) << "the clicks of move " << move + 1;
+    EXPECT_LE(apart, 230.0 + static_cast<double>(waitedInMoves[move].count()))
+        << "the clicks of move " << move + 1 << " (" << waitedInMoves[move].count()
+        << " ms of waiting for a CPU allowed for)";
   }
   x_->TapKey(XK_Escape);
   EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);

@@ -1,8 +1,5 @@
 #include "e2e/x_session.h"
 
-#include <algorithm>
-#include <initializer_list>
-
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -14,8 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <thread>
@@ -473,4 +473,19 @@ void XClient::SendDeleteWindow(Window window) {
 void XClient::GiveFocus(Window window) {
   XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
   XSync(display_, False);
+}
+
+Milliseconds TimeWaitingForCpu(const std::vector<pid_t>& pids) {
+  long long nanoseconds = 0;
+  for (const pid_t pid : pids) {
+    std::error_code error;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+      // The time spent on a CPU, then the time spent waiting for one.
+      std::ifstream schedstat(task.path() / "schedstat");
+      long long running = 0, waiting = 0;
+      if (schedstat >> running >> waiting) nanoseconds += waiting;
+    }
+  }
+  return Milliseconds(nanoseconds / 1000000);
 }
