@@ -8,9 +8,11 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
 scripts/build.sh -DBUILD_TESTING=ON
 cmake --build build --target desktop_tests sdl_report -j"$(nproc)"
-echo "== the desktops, on $(build/sdl_report)"
+sdl=$(build/sdl_report)
+echo "== the desktops, on $sdl"
 timeout 600 build/desktop_tests
 if compat=$(scripts/sdl2-compat.sh 2>/dev/null); then
-  echo "== the desktops again, on $(SDL_DYNAMIC_API=$compat build/sdl_report)"
+  sdl=$(SDL_DYNAMIC_API=$compat build/sdl_report)
+  echo "== the desktops again, on $sdl"
   SDL_DYNAMIC_API=$compat timeout 600 build/desktop_tests
 fi

@@ -23,10 +23,13 @@ case "${1:-}" in
 esac
 scripts/setup.sh --tests
 scripts/build.sh -DBUILD_TESTING=ON
-echo "== the unit and end-to-end tests, on $(build/sdl_report)"
+sdl=$(build/sdl_report)
+echo "== the unit and end-to-end tests, on $sdl"
 ctest --test-dir build --output-on-failure -j2
 if compat=$(scripts/sdl2-compat.sh); then
-  echo "== the end-to-end tests again, on $(SDL_DYNAMIC_API=$compat build/sdl_report)"
+  # sdl_report fails unless that library is the one loaded.
+  sdl=$(SDL_DYNAMIC_API=$compat build/sdl_report)
+  echo "== the end-to-end tests again, on $sdl"
   SDL_DYNAMIC_API=$compat ctest --test-dir build --output-on-failure -L e2e
 fi
 scripts/test-desktops.sh

@@ -5,43 +5,51 @@
 #include <link.h>
 
 #include <string_view>
+#include <vector>
 
 namespace {
 
-// The path of the first loaded library whose file name starts with `name`;
-// empty when none is loaded.
-std::string LoadedLibrary(std::string_view name) {
+// The paths of the loaded libraries whose file names start with `name`, in
+// the order they were loaded.
+std::vector<std::string> LoadedLibraries(std::string_view name) {
   struct Search {
     std::string_view name;
-    std::string path;
+    std::vector<std::string> paths;
   } search{name, {}};
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void* data) {
         auto& search = *static_cast<Search*>(data);
         const std::string_view path = info->dlpi_name;
-        const std::string_view file = path.substr(path.rfind('/') + 1);
-        if (!file.starts_with(search.name)) return 0;
-        search.path = path;
-        return 1;
+        if (path.substr(path.rfind('/') + 1).starts_with(search.name)) {
+          search.paths.emplace_back(path);
+        }
+        return 0;
       },
       &search);
-  return search.path;
+  return search.paths;
 }
 
 }  // namespace
 
 bool RunsOnSdl3() {
-  return !LoadedLibrary("libSDL3.so").empty();
+  return !LoadedLibraries("libSDL3.so").empty();
 }
 
+// With SDL_DYNAMIC_API the SDL2 the program was linked with hands every call
+// to the library that variable names: both are loaded, the one that answers
+// second.
 std::string SdlLibraryDescription() {
   SDL_version version;
   SDL_GetVersion(&version);
   std::string description = "SDL " + std::to_string(version.major) + "." +
-                            std::to_string(version.minor) + "." + std::to_string(version.patch) +
-                            " from " + LoadedLibrary("libSDL2-2.0.so");
-  if (const std::string sdl3 = LoadedLibrary("libSDL3.so"); !sdl3.empty()) {
-    description += " over " + sdl3;
+                            std::to_string(version.minor) + "." + std::to_string(version.patch);
+  const char* separator = " from ";
+  for (const std::string& library : LoadedLibraries("libSDL2-2.0.so")) {
+    description += separator + library;
+    separator = " through ";
+  }
+  for (const std::string& library : LoadedLibraries("libSDL3.so")) {
+    description += " over " + library;
   }
   return description;
 }

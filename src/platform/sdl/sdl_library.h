@@ -6,6 +6,7 @@
 
 // True when SDL3 is loaded in the process: sdl2-compat loads it.
 bool RunsOnSdl3();
-// The SDL that answers, for a person to read: its version, its library's
-// path and, under sdl2-compat, SDL3's.
+// The SDL that answers, for a person to read: its version and the paths of
+// the SDL libraries loaded, "SDL 2.32.54 from .../libSDL2-2.0.so.0 through
+// .../sdl2-compat/libSDL2-2.0.so.0 over .../libSDL3.so.0" under sdl2-compat.
 std::string SdlLibraryDescription();
