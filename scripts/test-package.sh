@@ -116,29 +116,11 @@ testbed=$work/testbed
 mkdir "$testbed"
 "${sudo[@]}" tar -xzf "$base" -C "$testbed"
 "${sudo[@]}" cp -L /etc/resolv.conf "$testbed/etc/resolv.conf"
-# The testbed's mounts live in a mount namespace of its own and go with it;
-# its processes die with the PID namespace. Nothing mounted there reaches the
-# other namespaces: the mount that holds the testbed is private in it. (unshare
-# would make / private, which fails where / is no mount point, in a chroot.)
-"${sudo[@]}" unshare --mount --propagation unchanged --pid --fork --kill-child -- bash -euc '
-  testbed=$1
-  shift
-  mount --make-rprivate "$(findmnt -n -o TARGET --target "$testbed" || echo /)"
-  mount -t proc proc "$testbed/proc"
-  mount -t tmpfs -o mode=755 dev "$testbed/dev"
-  for node in null zero full random urandom tty; do
-    touch "$testbed/dev/$node"
-    mount --bind "/dev/$node" "$testbed/dev/$node"
-  done
-  mkdir "$testbed/dev/pts" "$testbed/dev/shm"
-  mount -t devpts -o newinstance,ptmxmode=666 devpts "$testbed/dev/pts"
-  ln -s pts/ptmx "$testbed/dev/ptmx"
-  ln -s /proc/self/fd "$testbed/dev/fd"
-  mount -t tmpfs tmpfs "$testbed/dev/shm"
-  exec autopkgtest "$@" -- chroot "$testbed"
-' bash "$testbed" --no-built-binaries --setup-commands="apt-get -q update" \
-  --log-file="$work/autopkgtest.log" --summary-file="$work/autopkgtest.summary" \
-  "$deb" "dist/noughtcross_$version.dsc" >/dev/null 2>&1 ||
+# The testbed's mounts and processes go with namespaces of their own.
+"${sudo[@]}" scripts/with-system-mounts.sh "$testbed" autopkgtest --no-built-binaries \
+  --setup-commands="apt-get -q update" --log-file="$work/autopkgtest.log" \
+  --summary-file="$work/autopkgtest.summary" "$deb" "dist/noughtcross_$version.dsc" \
+  -- chroot "$testbed" >/dev/null 2>&1 ||
   failed "$work/autopkgtest.log" autopkgtest
 cat "$work/autopkgtest.summary"
 echo "autopkgtest took $((SECONDS - start)) s"

@@ -29,24 +29,10 @@ git ls-files -z --modified --others --exclude-standard |
 echo "== scripts/test.sh $* on $release"
 # /var/cache/noughtcross is shared: the package test inside keeps its
 # throwaway systems there too.
-"${sudo[@]}" unshare --mount --pid --fork --kill-child -- bash -euc '
+"${sudo[@]}" mkdir -p "$root/var/cache/noughtcross"
+"${sudo[@]}" scripts/with-system-mounts.sh --full "$root" bash -euc '
   root=$1
   shift
-  mount -t proc proc "$root/proc"
-  mount --rbind /sys "$root/sys"
-  mount --make-rslave "$root/sys"
-  mount -t tmpfs -o mode=755 dev "$root/dev"
-  for node in null zero full random urandom tty; do
-    touch "$root/dev/$node"
-    mount --bind "/dev/$node" "$root/dev/$node"
-  done
-  mkdir "$root/dev/pts" "$root/dev/shm"
-  mount -t devpts -o newinstance,ptmxmode=666 devpts "$root/dev/pts"
-  ln -s pts/ptmx "$root/dev/ptmx"
-  ln -s /proc/self/fd "$root/dev/fd"
-  mount -t tmpfs tmpfs "$root/dev/shm"
-  mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
-  mkdir -p "$root/var/cache/noughtcross"
   mount --bind /var/cache/noughtcross "$root/var/cache/noughtcross"
   exec chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" CI="${CI:-}" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
