@@ -8,21 +8,35 @@
 # press on a cell to the click cue's first samples at the server's null sink,
 # beside the same click written into an already open stream; and for 10 s after
 # the last cue, the CPU while idle and whether the sink has suspended.
-#   bench/startup_benchmark.sh [--desktop NAME] [build directory, default build-bench]
+#   bench/startup_benchmark.sh [--desktop NAME | --sdl2-compat] [build directory, default build-bench]
 # With --desktop (gnome-x11, gnome-wayland, kde-x11 or kde-wayland) every run
 # starts that desktop headless instead of Xvfb, as the desktop tests do, and
 # also measures the CPU of the desktop's processes (compositor, Xwayland, bus)
 # for 10 s alone and for the 10 s the program idles on it, each once the
 # desktop has settled for 5 s (after its start, after the first screen); no
 # click-to-sound.
+# With --sdl2-compat, only the start-up figures at both sizes, each run made
+# twice in turn (in alternating order): on classic SDL2 and with
+# SDL_DYNAMIC_API naming the sdl2-compat library that scripts/sdl2-compat.sh
+# prints (SDL2's interface over SDL3), the medians side by side with
+# sdl2-compat's ratio to classic; sdl_report's line names each SDL.
 # The build directory is configured as a Release build if it does not exist.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 desktop=
+# The runs alternate between these values of SDL_DYNAMIC_API, one column of
+# figures each (unset for an empty one); by default the one column runs on
+# whatever SDL this environment asks for.
+apis=("${SDL_DYNAMIC_API:-}")
+names=("classic SDL2")
 if [[ ${1:-} == --desktop ]]; then
   desktop=$2
   shift 2
+elif [[ ${1:-} == --sdl2-compat ]]; then
+  apis=("" "$("$root/scripts/sdl2-compat.sh")")
+  names+=("sdl2-compat")
+  shift
 fi
 build=${1:-$root/build-bench}
 runs=5
@@ -30,7 +44,9 @@ runs=5
 if [[ ! -f $build/CMakeCache.txt ]]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$build" --target noughtcross startup_benchmark scale_benchmark -j2 >/dev/null
+targets=(noughtcross startup_benchmark scale_benchmark)
+((${#apis[@]} == 1)) || targets+=(sdl_report)
+cmake --build "$build" --target "${targets[@]}" -j2 >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -49,12 +65,40 @@ trap cleanup EXIT
 # No sound is played; keep the audio driver from probing real devices.
 export SDL_AUDIODRIVER=dummy
 
-# The value after `name` on each result line, median of the runs.
+# Runs a command with SDL_DYNAMIC_API set for the given column (unset for an
+# empty value).
+with_api() {
+  local api=${apis[$1]} assignment=()
+  shift
+  [[ -z $api ]] || assignment=("SDL_DYNAMIC_API=$api")
+  env -u SDL_DYNAMIC_API "${assignment[@]}" "$@"
+}
+
+# The value after `name` on each result line of a column (default the first),
+# median of the runs.
 median() {
   awk -v name="$1" '{ for (i = 1; i < NF; i++) if ($i == name) print $(i + 1) }' \
-    "$work/results" | sort -g | sed -n "$(((runs + 1) / 2))p"
+    "$work/results.${2:-0}" | sort -g | sed -n "$(((runs + 1) / 2))p"
+}
+# One figure's medians side by side, and the second's ratio to the first.
+compare() {
+  local label=$1 name=$2 classic compat
+  classic=$(median "$name" 0)
+  compat=$(median "$name" 1)
+  printf '  %-36s %12s %12s %7s\n' "$label" "$classic" "$compat" \
+    "$(awk -v a="$classic" -v b="$compat" 'BEGIN { if (a > 0) printf "%.2f", b / a; else print "-" }')"
 }
 report() {
+  if ((${#apis[@]} == 2)); then
+    echo "median of $runs runs each, alternating:"
+    printf '  %-36s %12s %12s %7s\n' "" "${names[0]}" "${names[1]}" ratio
+    compare "window mapped after exec (ms)" mapped_ms
+    compare "first screen complete after exec (ms)" startup_ms
+    compare "CPU while idle for 10 s (%, ticks)" idle_cpu_percent
+    compare "CPU while idle for 10 s (%, schedstat)" idle_cpu_percent_exact
+    compare "peak resident memory (VmHWM, kB)" peak_rss_kb
+    return
+  fi
   echo "median of $runs runs:"
   echo "  window mapped after exec:         $(median mapped_ms) ms"
   echo "  first screen complete after exec: $(median startup_ms) ms (goal <= 230)"
@@ -78,13 +122,23 @@ start_xvfb() {
   export DISPLAY=:$(head -n1 "$work/display")
 }
 
-# Runs the benchmark `runs` times with the given options, then reports.
+# Runs the benchmark `runs` times with the given options in each column,
+# taking the columns in turn and in reversed order every other run, then
+# reports.
 measure() {
-  rm -f "$work/results"
+  local columns=${#apis[@]} run turn column line
+  rm -f "$work"/results.*
   for run in $(seq "$runs"); do
-    line=$("$build/startup_benchmark" "$@" "$build/noughtcross")
-    echo "run $run: $line"
-    echo "$line" >>"$work/results"
+    for turn in $(seq 0 $((columns - 1))); do
+      column=$(((run % 2 == 1) ? turn : columns - 1 - turn))
+      line=$(with_api "$column" "$build/startup_benchmark" "$@" "$build/noughtcross")
+      if ((columns == 1)); then
+        echo "run $run: $line"
+      else
+        echo "run $run, ${names[column]}: $line"
+      fi
+      echo "$line" >>"$work/results.$column"
+    done
   done
   report
 }
@@ -98,6 +152,13 @@ if [[ -n $desktop ]]; then
   exit 0
 fi
 
+# Which SDL each column runs on (sdl_report also complains, on its standard
+# error, when it is not the one asked for).
+if ((${#apis[@]} == 2)); then
+  for column in "${!apis[@]}"; do
+    echo "${names[column]}: $(with_api "$column" "$build/sdl_report" || true)"
+  done
+fi
 start_xvfb 1920x1080
 echo "at 96 dpi on 1920x1080:"
 measure
@@ -106,6 +167,7 @@ start_xvfb 3840x2160
 echo "at 192 dpi (Xft.dpi) on 3840x2160:"
 measure --dpi 192
 stop_xvfb
+((${#apis[@]} == 1)) || exit 0
 "$build/scale_benchmark"
 start_xvfb 1920x1080
 
