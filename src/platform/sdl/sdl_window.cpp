@@ -111,8 +111,13 @@ bool MakeWindow(const std::string& title) {
   const X11Window x11 = X11Handles(window);
   if (x11.display != nullptr) {
     WatchDesktopDpi(x11.display);
-    SizeWindow(window, ClientSizeForDesktop(x11.display));
-    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    // The window was made centred at the screen's own size. It is changed
+    // only where the desktop's scale asks for another: SDL3 (under
+    // sdl2-compat) waits for the window system after each change.
+    if (const PixelSize size = ClientSizeForDesktop(x11.display); size != gameWindow.client) {
+      SizeWindow(window, size);
+      SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
   }
   if (!PreparePresenter(window)) return false;
   SetGameWindowIcon(window);
