@@ -77,9 +77,10 @@ void TakeFocusIfViewable(SDL_Window* window, const X11Window& x11) {
   SDL_SetWindowInputFocus(window);
 }
 
-SDL_Window* NewWindow(const std::string& title) {
-  return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                          kScreenWidth, kScreenHeight, SDL_WINDOW_HIDDEN);
+// Hidden, centred on the primary display, with a client area of `size`.
+SDL_Window* NewWindow(const std::string& title, PixelSize size) {
+  return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                          size.height, SDL_WINDOW_HIDDEN);
 }
 
 // Where SDL's window surface does not serve (8-bit and 30-bit displays) SDL
@@ -98,27 +99,31 @@ bool AskForDefaultVisual(SDL_Window* window) {
   return true;
 }
 
+// The window is made once to learn the display's scale and visual, and again
+// where either asks for another window: made at its size from the start, it
+// is never resized before it shows, which SDL3 (under sdl2-compat) would wait
+// for the window system to finish.
 bool MakeWindow(const std::string& title) {
-  SDL_Window* window = NewWindow(title);
-  if (window != nullptr && !WindowSurfaceServes(window) && AskForDefaultVisual(window)) {
-    SDL_DestroyWindow(window);
-    window = NewWindow(title);
-  }
+  SDL_Window* window = NewWindow(title, gameWindow.client);
   if (window == nullptr) return false;
+  Display* display = X11Handles(window).display;
+  bool remake = false;
+  if (display != nullptr) {
+    WatchDesktopDpi(display);
+    const PixelSize size = ClientSizeForDesktop(display);
+    remake = size != gameWindow.client;
+    gameWindow.client = size;
+  }
+  if (!WindowSurfaceServes(window) && AskForDefaultVisual(window)) remake = true;
+  if (remake) {
+    SDL_DestroyWindow(window);
+    window = NewWindow(title, gameWindow.client);
+    if (window == nullptr) return false;
+  }
   gameWindow.window = window;
   SDL_Rect bounds;
   if (SDL_GetDisplayBounds(0, &bounds) == 0) gameWindow.origin = {bounds.x, bounds.y};
   const X11Window x11 = X11Handles(window);
-  if (x11.display != nullptr) {
-    WatchDesktopDpi(x11.display);
-    // The window was made centred at the screen's own size. It is changed
-    // only where the desktop's scale asks for another: SDL3 (under
-    // sdl2-compat) waits for the window system after each change.
-    if (const PixelSize size = ClientSizeForDesktop(x11.display); size != gameWindow.client) {
-      SizeWindow(window, size);
-      SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    }
-  }
   if (!PreparePresenter(window)) return false;
   SetGameWindowIcon(window);
   // The X events themselves tell of buttons, of the window's destruction and
