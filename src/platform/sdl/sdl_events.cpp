@@ -73,29 +73,36 @@ int SdlButtonBit(Uint8 button) {
   }
 }
 
-// The buttons the server says are held now, as input_state.h numbers them,
-// with the pointer moved to where it is; false when the server cannot say.
-// The core protocol reports no state for the extra buttons; they count as up.
-bool QueryHeldButtons(int& buttons) {
+// What the server says of the pointer now.
+struct ServerPointer {
+  bool answered = false;
+  bool inside = false;  // on the window's client area
+  // As input_state.h numbers them. The core protocol reports no state for
+  // the extra buttons; they count as up.
+  int buttons = 0;
+};
+
+// Asks the server where the pointer is, and moves it there.
+ServerPointer QueryPointer() {
   const X11Window x11 = X11Handles(GameWindow());
   Window root, child;
   int rootX, rootY, x, y;
   unsigned mask;
   if (x11.display == nullptr ||
       !XQueryPointer(x11.display, x11.window, &root, &child, &rootX, &rootY, &x, &y, &mask)) {
-    return false;
+    return {};
   }
   MovePointer(x, y);
-  buttons = ((mask & Button1Mask) ? 1 : 0) | ((mask & Button3Mask) ? 2 : 0) |
-            ((mask & Button2Mask) ? 4 : 0);
-  return true;
+  const PixelSize client = ClientSize();
+  return {true, x >= 0 && y >= 0 && x < client.width && y < client.height,
+          ((mask & Button1Mask) ? 1 : 0) | ((mask & Button3Mask) ? 2 : 0) |
+              ((mask & Button2Mask) ? 4 : 0)};
 }
 
 // A release that happened while the window had neither the pointer nor the
 // focus never reached it: ask the server which buttons are down now.
 void ReadRealButtons() {
-  int buttons = 0;
-  ReportRealButtons(QueryHeldButtons(buttons) ? buttons : 0);
+  ReportRealButtons(QueryPointer().buttons);
 }
 
 // XInput 2's number on the window's connection; 0 where it has none.
@@ -112,10 +119,9 @@ int XInputOpcode(Display* display) {
 // A button went down through XInput 2: the buttons the server says are held
 // now are pressed. A click already over by now comes through SDL's events.
 void PressHeldButtons() {
-  int buttons = 0;
-  if (!QueryHeldButtons(buttons)) return;
+  const ServerPointer pointer = QueryPointer();
   for (int bit = 0; bit < 3; ++bit) {
-    if ((buttons & 1 << bit) != 0) ReportServerButton(bit, true);
+    if ((pointer.buttons & 1 << bit) != 0) ReportServerButton(bit, true);
   }
 }
 
@@ -185,7 +191,10 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
       SetPointerInside(true);
       ReadRealButtons();
       break;
+    // SDL3 may think the pointer left a window that the window manager has
+    // just moved under it: the server says where the pointer really is.
     case SDL_WINDOWEVENT_LEAVE:
+      if (QueryPointer().inside) break;
       SetPointerInside(false);
       SetButtons(0);
       break;
@@ -220,8 +229,14 @@ void HandleInputEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       HandleWindowEvent(event.window);
       break;
+    // While a button is held SDL3 works the pointer's place out from where it
+    // last saw the window, which lags behind a move the picker asked for; the
+    // server's place counts then. Without a button held the place matters
+    // little until the next press, which asks the server too.
     case SDL_MOUSEMOTION:
-      MovePointer(event.motion.x, event.motion.y);
+      if (event.motion.state == 0 || !QueryPointer().answered) {
+        MovePointer(event.motion.x, event.motion.y);
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
