@@ -68,12 +68,17 @@ class PrefixDpi {
 
  private:
   // On the tests' display: the first program of a prefix's session sets the
-  // desktop's size from its own.
+  // desktop's size from its own. The session then ends, as a person signs
+  // out after changing the scale: Wine 10 keeps the scale a running session
+  // started with and shows a new program's window shrunk back to it.
   void Set(int dpi) {
+    const std::string wineserver =
+        (std::filesystem::path(WINE_PATH).parent_path() / "wineserver").string();
     const std::string command = "DISPLAY=" + display_ + " " + WINE_PATH +
                                 " reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD"
                                 " /d " +
-                                std::to_string(dpi) + " /f >/dev/null";
+                                std::to_string(dpi) + " /f >/dev/null && { " + wineserver +
+                                " -k; " + wineserver + " -w; }";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
   }
   std::string display_;
