@@ -205,18 +205,9 @@ TYPED_TEST(DesktopTest, AClickOnTheInactiveWindowPlaysOnlyWhereTheDesktopActivat
       << "another window never became active";
 
   this->QuickClick(228, 267);
-  if (TestFixture::OnX11() && SdlLibraryAskedFor().empty()) {
+  if (TestFixture::OnX11()) {
     EXPECT_TRUE(this->WaitForScreen(XInCentreCell)) << "no X in cell 5";
     EXPECT_EQ(x.ActiveWindow(), this->window_);
-  } else if (TestFixture::OnX11()) {
-    // Under sdl2-compat SDL3 sometimes drops the click the desktop lets
-    // through once it has activated the window, and the game cannot tell
-    // which button an XInput 2 copy was: the click may be lost, but the window
-    // is active and takes the next one.
-    EXPECT_TRUE(WaitUntil([&] { return x.ActiveWindow() == this->window_; }, kReactionTimeout));
-    if (!this->WaitForScreen(XInCentreCell, Milliseconds(1000))) {
-      EXPECT_TRUE(this->ClickUntil(228, 267, XInCentreCell)) << "the active window took no click";
-    }
   } else {
     // The game reads the pointer every 20 ms: a second is plenty to see a click.
     EXPECT_FALSE(this->WaitForScreen(XInCentreCell, Milliseconds(1000)))

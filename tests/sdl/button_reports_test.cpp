@@ -12,16 +12,22 @@
 
 namespace {
 
-enum class Source { kCore, kSdl, kReal, kRead };
+enum class Source { kCore, kSdl, kReal, kXInput, kActive, kRead };
 
 struct Report {
   Source source;
-  bool down;  // for kReal: whether the server says the left button is held
+  // For kReal and kXInput: whether the server says the left button is held;
+  // for kActive: whether the window is active.
+  bool down;
 };
 
 constexpr Report CoreDown{Source::kCore, true}, CoreUp{Source::kCore, false};
 constexpr Report SdlDown{Source::kSdl, true}, SdlUp{Source::kSdl, false};
 constexpr Report RealUp{Source::kReal, false}, RealHeld{Source::kReal, true};
+// An XInput 2 press that SDL does not report: the press a desktop passes on
+// once it has activated the window, or its copy of one it took for itself.
+constexpr Report XInputUp{Source::kXInput, false}, XInputHeld{Source::kXInput, true};
+constexpr Report Inactive{Source::kActive, false}, Active{Source::kActive, true};
 // The game reads the mouse.
 constexpr Report Read{Source::kRead, false};
 
@@ -31,12 +37,12 @@ std::vector<int> ReadsAfter(const std::vector<Report>& reports) {
   std::vector<int> reads;
   const auto read = [&] {
     int32_t x, y, wheel, buttons;
-    ReadMouse(x, y, wheel, buttons);
-    reads.push_back(buttons & 1);
+    // -1: the window is inactive and the read says nothing.
+    reads.push_back(ReadMouse(x, y, wheel, buttons) == 0 ? buttons & 1 : -1);
   };
   ResetInputState();
   ResetButtonReports();
-  SetWindowActive(true);
+  ReportWindowActive(true);
   MovePointerToPixel(100, 100);
   for (const Report& report : reports) {
     switch (report.source) {
@@ -48,6 +54,12 @@ std::vector<int> ReadsAfter(const std::vector<Report>& reports) {
         break;
       case Source::kReal:
         ReportRealButtons(report.down ? 1 : 0);
+        break;
+      case Source::kXInput:
+        ReportXInputPress(report.down ? 1 : 0, false);
+        break;
+      case Source::kActive:
+        ReportWindowActive(report.down);
         break;
       case Source::kRead:
         read();
@@ -87,6 +99,23 @@ TEST(ButtonReportsTest, EachClickCountsOnceWhicheverSourcesReportIt) {
        {1, 1, 0, 0}},
       {"nothing but the real state", {RealUp}, {0, 0}},
       {"the real state says held", {RealHeld}, {1, 1}},
+      // The desktop holds the press back, activates the window and passes the
+      // press on; SDL3 reported the click already and drops what is passed on.
+      {"a click on the inactive window, passed on once it is active",
+       {Inactive, SdlDown, SdlUp, Read, Active, Read, XInputUp},
+       {-1, 0, 1, 0}},
+      {"a button held on the inactive window until it is active",
+       {Inactive, SdlDown, Read, Active, RealHeld, Read, XInputHeld, Read, SdlUp},
+       {-1, 1, 1, 0, 0}},
+      {"a click on the inactive window that is not passed on",
+       {Inactive, SdlDown, SdlUp, Active},
+       {0, 0}},
+      {"a click passed on after SDL reported it on the active window",
+       {SdlDown, SdlUp, Read, XInputUp},
+       {1, 0, 0}},
+      {"a click on the active window before anything was passed on",
+       {Inactive, CoreDown, CoreUp, Active, SdlDown, SdlUp, Read, XInputUp},
+       {1, 0, 0}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadsAfter(c.reports), c.reads) << c.what;

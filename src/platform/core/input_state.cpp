@@ -64,6 +64,12 @@ void SetPointerPosition(int x, int y) {
   input.y = y;
 }
 
+void ReadPointerPosition(int& x, int& y) {
+  std::lock_guard<std::mutex> guard(inputLock);
+  x = input.x;
+  y = input.y;
+}
+
 void SetPointerInside(bool inside) {
   std::lock_guard<std::mutex> guard(inputLock);
   input.inside = inside;

@@ -25,6 +25,7 @@ void QueueKeyCode(int code);
 // waited is dropped, as it always was, rather than acting late. The main
 // loop's short polls keep them.
 void SetPointerPosition(int x, int y);
+void ReadPointerPosition(int& x, int& y);
 void SetPointerInside(bool inside);
 // The pointer moved to pixel (x, y) of the screen: inside the window while
 // that pixel lies on the screen.

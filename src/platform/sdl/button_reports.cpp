@@ -12,8 +12,23 @@ struct ButtonReports {
   int sdlHeld = 0;
   // Buttons the server reported pressed since SDL last reported them.
   int serverPressed = 0;
+  bool active = false;
+  // The last press made while the window was inactive (-1: none), and where.
+  int heldBackBit = -1;
+  int heldBackX = 0, heldBackY = 0;
 };
 ButtonReports reports;
+
+void Press(int bit) {
+  if (!reports.active) {
+    reports.heldBackBit = bit;
+    ReadPointerPosition(reports.heldBackX, reports.heldBackY);
+    return;
+  }
+  // A click on the active window: the desktop passed on no earlier one.
+  reports.heldBackBit = -1;
+  SetButton(bit, true);
+}
 
 }  // namespace
 
@@ -22,8 +37,12 @@ void ResetButtonReports() {
 }
 
 void ReportServerButton(int bit, bool down) {
-  if (down) reports.serverPressed |= 1 << bit;
-  SetButton(bit, down);
+  if (!down) {
+    SetButton(bit, false);
+    return;
+  }
+  reports.serverPressed |= 1 << bit;
+  Press(bit);
 }
 
 void ReportSdlButton(int bit, bool down) {
@@ -32,16 +51,38 @@ void ReportSdlButton(int bit, bool down) {
   reports.serverPressed &= ~mask;
   if (down) {
     reports.sdlHeld |= mask;
-    SetButton(bit, true);
+    Press(bit);
     return;
   }
   reports.sdlHeld &= ~mask;
   // SDL dropped the press of this click: it happened all the same.
-  if (pressUnreported) SetButton(bit, true);
+  if (pressUnreported) Press(bit);
   SetButton(bit, false);
 }
 
 void ReportRealButtons(int mask) {
   reports.sdlHeld &= mask;
   SetButtons(mask);
+}
+
+void ReportWindowActive(bool active) {
+  reports.active = active;
+  if (!active) reports.heldBackBit = -1;
+  SetWindowActive(active);
+}
+
+void ReportXInputPress(int held, bool sdlReportsIt) {
+  if (!sdlReportsIt && reports.active && reports.heldBackBit >= 0) {
+    const int bit = reports.heldBackBit;
+    int x, y;
+    ReadPointerPosition(x, y);
+    SetPointerPosition(reports.heldBackX, reports.heldBackY);
+    ReportServerButton(bit, true);
+    if ((held & 1 << bit) == 0) SetButton(bit, false);
+    SetPointerPosition(x, y);
+    reports.heldBackBit = -1;
+  }
+  for (int bit = 0; bit < 3; ++bit) {
+    if ((held & 1 << bit) != 0) ReportServerButton(bit, true);
+  }
 }

@@ -16,6 +16,17 @@
 // focus leaves its memory stale, and the next real press is dropped; only its
 // release arrives. Such a release of a button that, as far as the game knows,
 // SDL never reported pressed is that whole click.
+//
+// The click that activates the window: a desktop on X11 holds the press back
+// for itself, activates the window and then passes the press on. On classic
+// SDL2 the window sees that press only once it is active. SDL3 takes presses
+// from the mouse device itself, which the desktop does not hold back, so the
+// click arrives while the window is still inactive; the press the desktop
+// passes on comes from the server's pointer as a whole, and SDL3 drops it
+// (the XInput 2 copy still arrives). So presses made while the window is
+// inactive are held back: a button still held when it becomes active is read
+// then (ReportRealButtons), and the last click counts when the desktop passes
+// it on.
 #pragma once
 
 // THREADING: main thread only (the event handling).
@@ -28,3 +39,10 @@ void ReportSdlButton(int bit, bool down);
 // when the window gets the pointer or the focus back: the buttons held and
 // no others.
 void ReportRealButtons(int mask);
+// The window became active or inactive.
+void ReportWindowActive(bool active);
+// An XInput 2 press reached the window: `held` the buttons the server says
+// are held now, and whether SDL reports a press of its own for it. One SDL
+// does not report, on the active window with a click held back, is that
+// click passed on by the desktop.
+void ReportXInputPress(int held, bool sdlReportsIt);

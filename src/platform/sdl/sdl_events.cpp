@@ -116,13 +116,11 @@ int XInputOpcode(Display* display) {
   return opcode;
 }
 
-// A button went down through XInput 2: the buttons the server says are held
-// now are pressed. A click already over by now comes through SDL's events.
-void PressHeldButtons() {
-  const ServerPointer pointer = QueryPointer();
-  for (int bit = 0; bit < 3; ++bit) {
-    if ((pointer.buttons & 1 << bit) != 0) ReportServerButton(bit, true);
-  }
+// SDL reports each press it takes right after the X event that carried it,
+// and its queue holds every event of the X events read so far.
+bool SdlPressQueued() {
+  SDL_Event event;
+  return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONDOWN) > 0;
 }
 
 // Buttons come from the X server and from SDL's own events (button_reports.h).
@@ -145,7 +143,7 @@ void HandleX11Event(const XEvent& event) {
     case GenericEvent:
       if (event.xcookie.evtype == XI_ButtonPress && event.xcookie.extension != 0 &&
           event.xcookie.extension == XInputOpcode(event.xany.display)) {
-        PressHeldButtons();
+        ReportXInputPress(QueryPointer().buttons, SdlPressQueued());
       }
       break;
     // Another client destroyed the window: nothing more can be shown or read.
@@ -199,11 +197,11 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
       SetButtons(0);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      SetWindowActive(true);
+      ReportWindowActive(true);
       ReadRealButtons();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      SetWindowActive(false);
+      ReportWindowActive(false);
       SetButtons(0);
       break;
     case SDL_WINDOWEVENT_SHOWN:
