@@ -42,7 +42,7 @@ void ReportRealButtons(int mask);
 // The window became active or inactive.
 void ReportWindowActive(bool active);
 // An XInput 2 press reached the window: `held` the buttons the server says
-// are held now, and whether SDL reports a press of its own for it. One SDL
-// does not report, on the active window with a click held back, is that
-// click passed on by the desktop.
+// are held now, and whether SDL reports a press of its own for it. A press
+// SDL does not report, on the active window while a click is held back, is
+// that click, passed on by the desktop.
 void ReportXInputPress(int held, bool sdlReportsIt);
