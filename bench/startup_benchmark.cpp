@@ -279,7 +279,7 @@ bool ClickToSound(XClient& x, const char* program, SoundServerKind kind) {
     return false;
   }
   ProgramProcess game(program, server.ClientEnvironment());
-  const Window window = x.WaitForWindow("Noughtcross", game.Pid(), kStartTimeout);
+  const Window window = x.WaitForWindow("Noughtcross", game.Pid(), kStartTimeout, kPollInterval);
   if (window == None || !WaitUntil([&] { return FirstScreenShown(x, window, 1); }, kStartTimeout)) {
     std::fprintf(stderr, "startup_benchmark: the first screen never completed\n");
     return false;
@@ -409,7 +409,7 @@ int main(int argc, char** argv) {
 
   const auto started = Clock::now();
   ProgramProcess game(program, environment);
-  const Window window = x.WaitForWindow("Noughtcross", game.Pid(), kStartTimeout);
+  const Window window = x.WaitForWindow("Noughtcross", game.Pid(), kStartTimeout, kPollInterval);
   const double mappedMs = Ms(Clock::now() - started);
   int width = 0, height = 0;
   if (window != None) x.ClientSize(window, width, height);

@@ -381,14 +381,15 @@ Window XClient::FindWindow(Window parent, const std::string& title, pid_t pid, i
   return found;
 }
 
-Window XClient::WaitForWindow(const std::string& title, pid_t pid, Milliseconds timeout) {
+Window XClient::WaitForWindow(const std::string& title, pid_t pid, Milliseconds timeout,
+                              Milliseconds interval) {
   Window found = None;
   WaitUntil(
       [&] {
         found = FindWindow(DefaultRootWindow(display_), title, pid, 3);
         return found != None;
       },
-      timeout);
+      timeout, interval);
   return found;
 }
 

@@ -118,8 +118,10 @@ class XClient {
   // A mapped top-level window of process `pid` whose title is exactly
   // `title`; None if none appears within `timeout`. The pid tells it from the
   // window of a program just ended, which the server may not have removed yet;
-  // pid 0 takes any process's window (a program started by another).
-  Window WaitForWindow(const std::string& title, pid_t pid, Milliseconds timeout);
+  // pid 0 takes any process's window (a program started by another). Looks
+  // every `interval`.
+  Window WaitForWindow(const std::string& title, pid_t pid, Milliseconds timeout,
+                       Milliseconds interval = Milliseconds(10));
   std::string Title(Window window);
   pid_t WindowPid(Window window);
   // The widths of the window manager's frame around `window`, as it
