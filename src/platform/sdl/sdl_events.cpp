@@ -7,7 +7,6 @@
 #include "platform/screen_services.h"
 #include "platform/sdl/button_reports.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/sdl_library.h"
 #include "platform/sdl/sdl_x11.h"
 #include "platform/sdl/utf8_text.h"
 
@@ -231,17 +230,12 @@ void HandleInputEvent(const SDL_Event& event) {
     // While a button is held SDL3 works the pointer's place out from where it
     // last saw the window, which lags behind a move the picker asked for; the
     // server's place counts then. Without a button held the place matters
-    // little until the next press, which asks the server too. Classic SDL2
-    // takes the place from the server's own events: no question to ask on
-    // every move of a drag.
-    case SDL_MOUSEMOTION: {
-      // THREADING: main thread only; the library stays for the process's life.
-      static const bool placeMayLag = RunsOnSdl3();
-      if (event.motion.state == 0 || !placeMayLag || !QueryPointer().answered) {
+    // little until the next press, which asks the server too.
+    case SDL_MOUSEMOTION:
+      if (event.motion.state == 0 || !QueryPointer().answered) {
         MovePointer(event.motion.x, event.motion.y);
       }
       break;
-    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       // Where SDL3 missed the pointer's last moves (a window that moved away
