@@ -12,11 +12,12 @@
 
 namespace {
 
-enum class Source { kCore, kSdl, kReal, kXInput, kActive, kRead };
+enum class Source { kCore, kSdl, kReal, kXInput, kRawPress, kRawRelease, kActive, kRead };
 
 struct Report {
   Source source;
-  // For kReal and kXInput: whether the server says the left button is held;
+  // For kReal, kXInput and the raw events: whether the server says the left
+  // button is held;
   // for kActive: whether the window is active.
   bool down;
 };
@@ -27,6 +28,8 @@ constexpr Report RealUp{Source::kReal, false}, RealHeld{Source::kReal, true};
 // An XInput 2 press that SDL does not report: the press a desktop passes on
 // once it has activated the window, or its copy of one it took for itself.
 constexpr Report XInputUp{Source::kXInput, false}, XInputHeld{Source::kXInput, true};
+// XInput 2's raw events, sent whoever takes the press itself.
+constexpr Report RawPressHeld{Source::kRawPress, true}, RawReleaseUp{Source::kRawRelease, false};
 constexpr Report Inactive{Source::kActive, false}, Active{Source::kActive, true};
 // The game reads the mouse.
 constexpr Report Read{Source::kRead, false};
@@ -57,6 +60,12 @@ std::vector<int> ReadsAfter(const std::vector<Report>& reports) {
         break;
       case Source::kXInput:
         ReportXInputPress(report.down ? 1 : 0, false);
+        break;
+      case Source::kRawPress:
+        ReportRawPress(report.down ? 1 : 0);
+        break;
+      case Source::kRawRelease:
+        ReportRawRelease(report.down ? 1 : 0);
         break;
       case Source::kActive:
         ReportWindowActive(report.down);
@@ -116,6 +125,17 @@ TEST(ButtonReportsTest, EachClickCountsOnceWhicheverSourcesReportIt) {
       {"a click on the active window before anything was passed on",
        {Inactive, CoreDown, CoreUp, Active, SdlDown, SdlUp, Read, XInputUp},
        {1, 0, 0}},
+      // The desktop took the press for itself and kept it.
+      {"a click that only the raw events tell of", {RawPressHeld, Read, RawReleaseUp}, {1, 0, 0}},
+      {"a click the raw events and both sources report",
+       {RawPressHeld, CoreDown, SdlDown, Read, RawReleaseUp, CoreUp, Read, SdlUp},
+       {1, 0, 0, 0}},
+      {"a quick click the raw events and SDL report",
+       {RawPressHeld, SdlDown, RawReleaseUp, SdlUp},
+       {1, 0}},
+      {"raw events while the window is inactive",
+       {Inactive, RawPressHeld, Read, Active},
+       {-1, 0, 0}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadsAfter(c.reports), c.reads) << c.what;

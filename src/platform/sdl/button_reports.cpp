@@ -5,6 +5,9 @@
 
 namespace {
 
+// The core protocol's three buttons, the only ones the server says are held.
+constexpr int kCoreButtons = 3;
+
 // THREADING: main thread only.
 struct ButtonReports {
   // Buttons SDL reported pressed and has not reported released, as far as
@@ -82,7 +85,21 @@ void ReportXInputPress(int held, bool sdlReportsIt) {
     SetPointerPosition(x, y);
     reports.heldBackBit = -1;
   }
-  for (int bit = 0; bit < 3; ++bit) {
+  for (int bit = 0; bit < kCoreButtons; ++bit) {
     if ((held & 1 << bit) != 0) ReportServerButton(bit, true);
+  }
+}
+
+void ReportRawPress(int held) {
+  if (!reports.active) return;
+  for (int bit = 0; bit < kCoreButtons; ++bit) {
+    if ((held & 1 << bit) != 0) ReportServerButton(bit, true);
+  }
+}
+
+void ReportRawRelease(int held) {
+  if (!reports.active) return;
+  for (int bit = 0; bit < kCoreButtons; ++bit) {
+    if ((held & 1 << bit) == 0) ReportServerButton(bit, false);
   }
 }

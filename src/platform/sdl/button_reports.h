@@ -27,6 +27,13 @@
 // inactive are held back: a button still held when it becomes active is read
 // then (ReportRealButtons), and the last click counts when the desktop passes
 // it on.
+//
+// A desktop may also keep a press on the active window for itself: mutter on
+// X11 takes every press through a grab of its own and discards one it cannot
+// yet match to a window, as on a window just mapped or just moved, so the
+// window never hears of that click. XInput 2's raw events, which SDL selects
+// on the root window, still tell that a button of some device went down or up,
+// wherever the pointer was; the server then says which buttons are held.
 #pragma once
 
 // THREADING: main thread only (the event handling).
@@ -46,3 +53,10 @@ void ReportWindowActive(bool active);
 // SDL does not report, on the active window while a click is held back, is
 // that click, passed on by the desktop.
 void ReportXInputPress(int held, bool sdlReportsIt);
+// A raw press or release: `held` the buttons the server says are held now.
+// For a press, the caller leaves out the buttons of a press that is not the
+// window's: the pointer elsewhere, a window above it, or a modifier that
+// desktops move windows with. On the active window, a held button counts as
+// pressed and a button no longer held as released.
+void ReportRawPress(int held);
+void ReportRawRelease(int held);

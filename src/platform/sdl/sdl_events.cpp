@@ -76,14 +76,16 @@ int SdlButtonBit(Uint8 button) {
 // What the server says of the pointer now.
 struct ServerPointer {
   bool answered = false;
+  int x = 0, y = 0;     // in the window's client area
   bool inside = false;  // on the window's client area
   // As input_state.h numbers them. The core protocol reports no state for
   // the extra buttons; they count as up.
   int buttons = 0;
+  // Alt or Super, with which desktops move and resize windows.
+  bool windowModifier = false;
 };
 
-// Asks the server where the pointer is, and moves it there.
-ServerPointer QueryPointer() {
+ServerPointer ReadServerPointer() {
   const X11Window x11 = X11Handles(GameWindow());
   Window root, child;
   int rootX, rootY, x, y;
@@ -92,11 +94,52 @@ ServerPointer QueryPointer() {
       !XQueryPointer(x11.display, x11.window, &root, &child, &rootX, &rootY, &x, &y, &mask)) {
     return {};
   }
-  MovePointer(x, y);
   const PixelSize client = ClientSize();
-  return {true, x >= 0 && y >= 0 && x < client.width && y < client.height,
+  return {true,
+          x,
+          y,
+          x >= 0 && y >= 0 && x < client.width && y < client.height,
           ((mask & Button1Mask) ? 1 : 0) | ((mask & Button3Mask) ? 2 : 0) |
-              ((mask & Button2Mask) ? 4 : 0)};
+              ((mask & Button2Mask) ? 4 : 0),
+          (mask & (Mod1Mask | Mod4Mask)) != 0};
+}
+
+// Asks the server where the pointer is, and moves it there.
+ServerPointer QueryPointer() {
+  const ServerPointer pointer = ReadServerPointer();
+  if (pointer.answered) MovePointer(pointer.x, pointer.y);
+  return pointer;
+}
+
+// Whether the pointer is on the window itself rather than on a window above
+// it: the server's own windows under the pointer, followed down from the root.
+bool PointerOnWindow() {
+  const X11Window x11 = X11Handles(GameWindow());
+  if (x11.display == nullptr) return false;
+  Window under = DefaultRootWindow(x11.display);
+  // Desktops put a window at most a few frames deep.
+  for (int depth = 0; depth < 8 && under != None; ++depth) {
+    if (under == x11.window) return true;
+    Window root, child;
+    int rootX, rootY, x, y;
+    unsigned mask;
+    if (!XQueryPointer(x11.display, under, &root, &child, &rootX, &rootY, &x, &y, &mask)) {
+      return false;
+    }
+    under = child;
+  }
+  return false;
+}
+
+// A raw press: the buttons held now, where they were pressed on the window,
+// with the pointer moved there; none where the press was not the window's.
+int RawPressOnWindow() {
+  const ServerPointer pointer = ReadServerPointer();
+  if (pointer.buttons == 0 || !pointer.inside || pointer.windowModifier || !PointerOnWindow()) {
+    return 0;
+  }
+  MovePointer(pointer.x, pointer.y);
+  return pointer.buttons;
 }
 
 // A release that happened while the window had neither the pointer nor the
@@ -141,9 +184,22 @@ void HandleX11Event(const XEvent& event) {
       KeepOutOfFullScreen(event.xproperty);
       break;
     case GenericEvent:
-      if (event.xcookie.evtype == XI_ButtonPress && event.xcookie.extension != 0 &&
-          event.xcookie.extension == XInputOpcode(event.xany.display)) {
-        ReportXInputPress(QueryPointer().buttons, SdlPressQueued());
+      if (event.xcookie.extension == 0 ||
+          event.xcookie.extension != XInputOpcode(event.xany.display)) {
+        break;
+      }
+      switch (event.xcookie.evtype) {
+        case XI_ButtonPress:
+          ReportXInputPress(QueryPointer().buttons, SdlPressQueued());
+          break;
+        case XI_RawButtonPress:
+          ReportRawPress(RawPressOnWindow());
+          break;
+        case XI_RawButtonRelease:
+          ReportRawRelease(ReadServerPointer().buttons);
+          break;
+        default:
+          break;
       }
       break;
     // Another client destroyed the window: nothing more can be shown or read.
