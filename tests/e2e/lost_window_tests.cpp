@@ -1,5 +1,8 @@
 // The desktop takes the window away (hides it while a button is held, or
-// destroys it from another client) or gives it the focus with a click.
+// destroys it from another client), gives it the focus with a click, or keeps
+// a press for itself.
+#include <X11/keysym.h>
+
 #include <algorithm>
 #include <thread>
 
@@ -48,6 +51,13 @@ class Desktop {
   }
   void FocusDesktop() {
     XSetInputFocus(display_, DefaultRootWindow(display_), RevertToParent, CurrentTime);
+    XSync(display_, False);
+  }
+  // What mutter does, at times, with a press it takes through a grab of its
+  // own: it keeps the press and its release, and the window hears of neither.
+  void KeepPresses(Window window) {
+    XGrabButton(display_, Button1, AnyModifier, window, False, ButtonPressMask | ButtonReleaseMask,
+                GrabModeAsync, GrabModeAsync, None, None);
     XSync(display_, False);
   }
   void Destroy(Window window) {
@@ -103,6 +113,40 @@ TEST_F(GameWindowTest, ClickThatActivatesTheWindowCounts) {
   x_->SetButton(1, false);
   EXPECT_TRUE(WaitForScreen(Player1YouSelected))
       << "the click that activated the window did not select Player 1's You";
+}
+
+// The server still says which buttons are held: a button held on the active
+// window counts, but not one held with Alt, with which desktops move windows,
+// nor one held on another window above the game's.
+TEST_F(GameWindowTest, APressTheDesktopKeepsCountsWhereItIsTheWindows) {
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  Desktop desktop(server_->Name());
+  ASSERT_TRUE(desktop.Connected());
+  desktop.KeepPresses(window_);
+  const auto heldPressSelects = [&] {
+    x_->MovePointer(window_, 515, 183);
+    x_->SetButton(1, true);
+    // The game reads the pointer every 20 ms: a second is plenty to see a press.
+    const bool selected = WaitForScreen(Player1YouSelected, Milliseconds(1000));
+    x_->SetButton(1, false);
+    return selected;
+  };
+
+  x_->SetKey(XK_Alt_L, true);
+  EXPECT_FALSE(heldPressSelects()) << "a press with Alt selected Player 1's You";
+  x_->SetKey(XK_Alt_L, false);
+
+  // It leaves uncovered the pixels that show the button selected.
+  const Position origin = ClientOrigin();
+  const Window above = x_->OpenWindow(origin.x + 510, origin.y + 180, 30, 20);
+  ASSERT_TRUE(WaitUntil([&] { return desktop.Viewable(above); }, kReactionTimeout));
+  // As over a panel or an on-screen keyboard, the game keeps the focus.
+  x_->GiveFocus(window_);
+  EXPECT_FALSE(heldPressSelects()) << "a press on a window above selected Player 1's You";
+  x_->DestroyWindow(above);
+
+  EXPECT_TRUE(ClickUntil(515, 183, Player1YouSelected))
+      << "a held press that the desktop kept did not select Player 1's You";
 }
 
 TEST_F(GameWindowTest, WindowDestroyedByAnotherClientEndsWithStatusOneAndOneLine) {

@@ -455,6 +455,11 @@ void XClient::TapKey(KeySym key) {
   XFlush(display_);
 }
 
+void XClient::SetKey(KeySym key, bool down) {
+  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, key), down ? True : False, CurrentTime);
+  XFlush(display_);
+}
+
 void SendWindowManagerProtocol(Display* display, Window window, const char* protocol) {
   XEvent event{};
   event.xclient.type = ClientMessage;

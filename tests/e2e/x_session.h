@@ -166,6 +166,7 @@ class XClient {
   // Press and release with no time between them, as `xdotool click` sends.
   void Click(int button);
   void TapKey(KeySym key);
+  void SetKey(KeySym key, bool down);
   // What a window manager sends when the close button is clicked.
   void SendDeleteWindow(Window window);
   // What a window manager does for a new window: gives it the keyboard focus.
