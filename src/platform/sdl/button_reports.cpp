@@ -33,6 +33,13 @@ void Press(int bit) {
   SetButton(bit, true);
 }
 
+// Each held button as the server's press.
+void ReportHeldButtons(int held) {
+  for (int bit = 0; bit < kCoreButtons; ++bit) {
+    if ((held & 1 << bit) != 0) ReportServerButton(bit, true);
+  }
+}
+
 }  // namespace
 
 void ResetButtonReports() {
@@ -85,16 +92,11 @@ void ReportXInputPress(int held, bool sdlReportsIt) {
     SetPointerPosition(x, y);
     reports.heldBackBit = -1;
   }
-  for (int bit = 0; bit < kCoreButtons; ++bit) {
-    if ((held & 1 << bit) != 0) ReportServerButton(bit, true);
-  }
+  ReportHeldButtons(held);
 }
 
 void ReportRawPress(int held) {
-  if (!reports.active) return;
-  for (int bit = 0; bit < kCoreButtons; ++bit) {
-    if ((held & 1 << bit) != 0) ReportServerButton(bit, true);
-  }
+  if (reports.active) ReportHeldButtons(held);
 }
 
 void ReportRawRelease(int held) {

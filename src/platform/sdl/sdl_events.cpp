@@ -85,6 +85,7 @@ struct ServerPointer {
   bool windowModifier = false;
 };
 
+// What the server says, leaving the game's pointer where it is.
 ServerPointer ReadServerPointer() {
   const X11Window x11 = X11Handles(GameWindow());
   Window root, child;
@@ -131,21 +132,29 @@ bool PointerOnWindow() {
   return false;
 }
 
-// A raw press: the buttons held now, where they were pressed on the window,
-// with the pointer moved there; none where the press was not the window's.
-int RawPressOnWindow() {
-  const ServerPointer pointer = ReadServerPointer();
+// The buttons the server says are held, where they are the window's: on its
+// client area, with no other window above it and without the modifiers that
+// desktops move windows with. Where a press never reached the window, this
+// is all the game learns of it.
+int WindowsHeldButtons(const ServerPointer& pointer) {
   if (pointer.buttons == 0 || !pointer.inside || pointer.windowModifier || !PointerOnWindow()) {
     return 0;
   }
-  MovePointer(pointer.x, pointer.y);
   return pointer.buttons;
+}
+
+// A raw press: the window's held buttons, with the pointer moved to them.
+int RawPressOnWindow() {
+  const ServerPointer pointer = ReadServerPointer();
+  const int held = WindowsHeldButtons(pointer);
+  if (held != 0) MovePointer(pointer.x, pointer.y);
+  return held;
 }
 
 // A release that happened while the window had neither the pointer nor the
 // focus never reached it: ask the server which buttons are down now.
 void ReadRealButtons() {
-  ReportRealButtons(QueryPointer().buttons);
+  ReportRealButtons(WindowsHeldButtons(QueryPointer()));
 }
 
 // XInput 2's number on the window's connection; 0 where it has none.
