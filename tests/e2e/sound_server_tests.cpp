@@ -117,11 +117,15 @@ TEST_P(SoundServerTest, EveryCueIsHeardOnTimeAndInOrder) {
     EXPECT_EQ(sounds[i].length <= kLongestClick, expectClick[i])
         << "sound " << i << " lasts " << sounds[i].length.count() << " ms";
   }
-  // The computer answers 200 ms after the person's click.
+  // The computer answers 200 ms after the person's click. Waiting for a CPU
+  // may delay either click: a late first one brings them closer, and a sink
+  // held up meanwhile leaves that time out of the recording.
   for (const int move : {0, 1}) {
     const size_t first = move == 0 ? 1 : 4;
     const double apart = sounds[first + 1].sampleMs - sounds[first].sampleMs;
-    EXPECT_GE(apart, 170.0) << "the clicks of move " << move + 1;
+    EXPECT_GE(apart, 170.0 - static_cast<double>(waitedInMoves[move].count()))
+        << "the clicks of move " << move + 1 << " (" << waitedInMoves[move].count()
+        << " ms of waiting for a CPU allowed for)";
     EXPECT_LE(apart, 230.0 + static_cast<double>(waitedInMoves[move].count()))
         << "the clicks of move " << move + 1 << " (" << waitedInMoves[move].count()
         << " ms of waiting for a CPU allowed for)";

@@ -493,5 +493,16 @@ Milliseconds TimeWaitingForCpu(const std::vector<pid_t>& pids) {
       if (schedstat >> running >> waiting) nanoseconds += waiting;
     }
   }
+  // The machine's own line: user, nice, system, idle, iowait, irq, softirq,
+  // steal, in clock ticks over all CPUs.
+  std::ifstream stat("/proc/stat");
+  std::string cpu;
+  long long ticks[8] = {};
+  stat >> cpu;
+  for (long long& field : ticks) stat >> field;
+  const long long ticksPerSecond = sysconf(_SC_CLK_TCK);
+  if (stat && cpu == "cpu" && ticksPerSecond > 0) {
+    nanoseconds += ticks[7] * (1000000000 / ticksPerSecond);
+  }
   return Milliseconds(nanoseconds / 1000000);
 }

@@ -18,8 +18,10 @@
 using Milliseconds = std::chrono::milliseconds;
 
 // The time the threads of these processes have spent ready to run but
-// waiting for a CPU, in all (the kernel's schedstat): what a busy machine
-// adds to their delays. A thread that has ended no longer counts.
+// waiting for a CPU, in all (the kernel's schedstat), and the time a virtual
+// machine's host took its CPUs away (steal in /proc/stat, which schedstat
+// does not see): what a busy machine adds to their delays. A thread that has
+// ended no longer counts.
 Milliseconds TimeWaitingForCpu(const std::vector<pid_t>& pids);
 
 // Polls `condition` every `interval` until it holds or `timeout` passes.
