@@ -449,10 +449,8 @@ void XClient::Click(int button) {
 }
 
 void XClient::TapKey(KeySym key) {
-  const KeyCode code = XKeysymToKeycode(display_, key);
-  XTestFakeKeyEvent(display_, code, True, CurrentTime);
-  XTestFakeKeyEvent(display_, code, False, CurrentTime);
-  XFlush(display_);
+  SetKey(key, true);
+  SetKey(key, false);
 }
 
 void XClient::SetKey(KeySym key, bool down) {

@@ -34,6 +34,14 @@ constexpr Report Inactive{Source::kActive, false}, Active{Source::kActive, true}
 // The game reads the mouse.
 constexpr Report Read{Source::kRead, false};
 
+// What the server says is held, for the raw events.
+int LeftHeld() {
+  return 1;
+}
+int NoneHeld() {
+  return 0;
+}
+
 // The left button as the game's reads of the mouse see it: those among the
 // reports, then two more.
 std::vector<int> ReadsAfter(const std::vector<Report>& reports) {
@@ -62,10 +70,10 @@ std::vector<int> ReadsAfter(const std::vector<Report>& reports) {
         ReportXInputPress(report.down ? 1 : 0, false);
         break;
       case Source::kRawPress:
-        ReportRawPress(report.down ? 1 : 0);
+        ReportRawPress(report.down ? LeftHeld : NoneHeld);
         break;
       case Source::kRawRelease:
-        ReportRawRelease(report.down ? 1 : 0);
+        ReportRawRelease(report.down ? LeftHeld : NoneHeld);
         break;
       case Source::kActive:
         ReportWindowActive(report.down);

@@ -95,13 +95,14 @@ void ReportXInputPress(int held, bool sdlReportsIt) {
   ReportHeldButtons(held);
 }
 
-void ReportRawPress(int held) {
-  if (reports.active) ReportHeldButtons(held);
+void ReportRawPress(int (*held)()) {
+  if (reports.active) ReportHeldButtons(held());
 }
 
-void ReportRawRelease(int held) {
+void ReportRawRelease(int (*held)()) {
   if (!reports.active) return;
+  const int stillHeld = held();
   for (int bit = 0; bit < kCoreButtons; ++bit) {
-    if ((held & 1 << bit) == 0) ReportServerButton(bit, false);
+    if ((stillHeld & 1 << bit) == 0) ReportServerButton(bit, false);
   }
 }

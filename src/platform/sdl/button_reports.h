@@ -53,10 +53,11 @@ void ReportWindowActive(bool active);
 // SDL does not report, on the active window while a click is held back, is
 // that click, passed on by the desktop.
 void ReportXInputPress(int held, bool sdlReportsIt);
-// A raw press or release: `held` the buttons the server says are held now.
-// For a press, the caller leaves out the buttons of a press that is not the
-// window's: the pointer elsewhere, a window above it, or a modifier that
-// desktops move windows with. On the active window, a held button counts as
-// pressed and a button no longer held as released.
-void ReportRawPress(int held);
-void ReportRawRelease(int held);
+// A raw press or release, of any click on the screen: `held` asks the server
+// which buttons are held now, only while the window is active. For a press it
+// leaves out the buttons of a press that is not the window's: the pointer
+// elsewhere, a window above it, or a modifier that desktops move windows
+// with. On the active window, a held button counts as pressed and a button no
+// longer held as released.
+void ReportRawPress(int (*held)());
+void ReportRawRelease(int (*held)());

@@ -202,10 +202,10 @@ void HandleX11Event(const XEvent& event) {
           ReportXInputPress(QueryPointer().buttons, SdlPressQueued());
           break;
         case XI_RawButtonPress:
-          ReportRawPress(RawPressOnWindow());
+          ReportRawPress(RawPressOnWindow);
           break;
         case XI_RawButtonRelease:
-          ReportRawRelease(ReadServerPointer().buttons);
+          ReportRawRelease([] { return ReadServerPointer().buttons; });
           break;
         default:
           break;
