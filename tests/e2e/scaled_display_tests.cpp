@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/game_window_test.h"
+#include "support/reference_screen.h"
 
 namespace {
 
@@ -102,7 +103,8 @@ bool WholeBlocks(const Screenshot& shot) {
 
 // The window opens at the scale the desktop publishes, centred, whole on the
 // display; values that make no sense give 100 %, a scale too large for the
-// display the largest that fits.
+// display the largest that fits. Below 125 % (a font DPI raised a little) the
+// window shows the game's pixels as they are.
 TEST_F(ScaledDisplayTest, WindowOpensAtTheDesktopsScale) {
   const struct {
     std::optional<std::string> resources;
@@ -110,6 +112,8 @@ TEST_F(ScaledDisplayTest, WindowOpensAtTheDesktopsScale) {
   } cases[] = {
       {"Xft.antialias:\t1\nXft.dpi:\t192\n", 1284, 964},
       {"Xft.dpi:\t144\n", 963, 723},
+      {"Xft.dpi:\t110\n", 642, 482},
+      {"Xft.dpi:\t100\n", 642, 482},
       {std::nullopt, 642, 482},
       {"Xcursor.size:\t48\n", 642, 482},
       {"Xft.dpi:\tabc\n", 642, 482},
@@ -128,6 +132,12 @@ TEST_F(ScaledDisplayTest, WindowOpensAtTheDesktopsScale) {
     x_->ClientOrigin(window_, x, y);
     EXPECT_EQ(x, (kDisplayWidth - c.width) / 2);
     EXPECT_EQ(y, (kDisplayHeight - c.height) / 2);
+    if (c.width == kClientWidth) {
+      const ScreenDifference difference =
+          DifferenceFromFirstScreen(x_->Capture(window_, kClientWidth, kClientHeight));
+      EXPECT_EQ(difference.count, 0)
+          << "first at (" << difference.firstX << ", " << difference.firstY << ")";
+    }
     x_->TapKey(XK_Escape);
     EXPECT_EQ(game_->WaitForExit(kReactionTimeout), 0);
   }

@@ -16,13 +16,16 @@ std::ostream& operator<<(std::ostream& out, const PixelPoint& point) {
 
 namespace {
 
-TEST(DisplayScaleTest, ClientAreaIsTheScreenTimesDpiOver96RoundedNeverSmaller) {
+// Below 125 % the screen shows 1:1: a font DPI of 100 or 110 would otherwise
+// smear every pixel by a step of 1.04 or 1.15.
+TEST(DisplayScaleTest, ClientAreaIsTheScreenTimesDpiOver96RoundedFrom125Percent) {
   const struct {
     int dpi;
     PixelSize size;
   } cases[] = {
-      {96, {642, 482}},    {120, {803, 603}}, {144, {963, 723}}, {192, {1284, 964}},
-      {288, {1926, 1446}}, {72, {642, 482}},  {0, {642, 482}},   {-192, {642, 482}},
+      {96, {642, 482}},  {100, {642, 482}}, {110, {642, 482}},  {119, {642, 482}},
+      {120, {803, 603}}, {144, {963, 723}}, {192, {1284, 964}}, {288, {1926, 1446}},
+      {72, {642, 482}},  {0, {642, 482}},   {-192, {642, 482}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ScaledScreenSize(c.dpi), c.size) << c.dpi << " dpi";
@@ -30,7 +33,8 @@ TEST(DisplayScaleTest, ClientAreaIsTheScreenTimesDpiOver96RoundedNeverSmaller) {
 }
 
 // The room is the display less a frame. 288 dpi on 1920x1080: 196 dpi is
-// 1311x984, 197 would be 989 high.
+// 1311x984, 197 would be 989 high. Where not even 125 % fits, a dpi below it
+// does, which is 100 %.
 TEST(DisplayScaleTest, AScaleTooLargeForTheDisplayGivesWayToTheLargestThatFits) {
   const struct {
     int dpi;
@@ -40,6 +44,7 @@ TEST(DisplayScaleTest, AScaleTooLargeForTheDisplayGivesWayToTheLargestThatFits) 
       {192, {3808, 2064}, 192},    {144, {1888, 984}, 144}, {288, {1888, 984}, 196},
       {100000, {3808, 2064}, 411}, {192, {1284, 964}, 192}, {192, {1283, 964}, 191},
       {192, {600, 400}, 96},       {96, {0, 0}, 96},        {0, {3808, 2064}, 96},
+      {144, {802, 602}, 119},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dpi << " dpi in " << c.room);

@@ -27,7 +27,7 @@ bool Fits(int dpi, PixelSize room) {
 }  // namespace
 
 PixelSize ScaledScreenSize(int dpi) {
-  if (dpi <= kUnscaledDpi) return {kScreenWidth, kScreenHeight};
+  if (dpi < kSmallestScaledDpi) return {kScreenWidth, kScreenHeight};
   return {Scaled(kScreenWidth, dpi), Scaled(kScreenHeight, dpi)};
 }
 

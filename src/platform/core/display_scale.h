@@ -14,10 +14,15 @@ struct PixelPoint {
 
 // The desktop's dots per inch at 100 %.
 inline constexpr int kUnscaledDpi = 96;
+// 125 %, the smallest scale a desktop offers. Below it a dpi is a font
+// setting (a custom font DPI of 100 or 110, a text scaling factor, a DPI
+// reckoned from the monitor's size), not a request to enlarge the picture,
+// which any step under 1.25 would only smear.
+inline constexpr int kSmallestScaledDpi = 120;
 
 // The client area for a display of `dpi`: the screen enlarged by dpi / 96,
-// rounded, and never smaller than the screen itself (a dpi below 96, zero or
-// negative gives the screen's own size).
+// rounded, from kSmallestScaledDpi on; below it (zero and negative values
+// too) the screen's own size.
 PixelSize ScaledScreenSize(int dpi);
 
 // The largest dpi, at most `dpi`, whose ScaledScreenSize fits in `room`; 96
