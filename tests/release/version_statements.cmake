@@ -14,8 +14,10 @@ endforeach()
 
 # Each statement: the file, the version it must state, and a pattern whose
 # first group is the version it does state (the newest where it lists more).
+# The changelog's Debian revision is any a rebuild or binNMU gives it
+# (1~deb12u1, 1+b1): its upstream part is what must agree.
 set(statements
-  "debian/changelog|${VERSION}|^noughtcross \\(([0-9.]+)-[0-9]+\\)"
+  "debian/changelog|${VERSION}|^noughtcross \\(([0-9.]+)-[0-9A-Za-z.+~]+\\)"
   "src/platform/win32/noughtcross.manifest|${four_numbers}|<assemblyIdentity [^>]*version=\"([0-9.]+)\""
   "data/noughtcross.6|${VERSION}|\\.TH NOUGHTCROSS 6 [^ ]+ \"Noughtcross ([0-9.]+)\""
   "data/org.noughtcross.Noughtcross.metainfo.xml|${VERSION}|<release version=\"([0-9.]+)\""
