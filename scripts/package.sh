@@ -93,6 +93,10 @@ if [[ ${1:-} == --version ]]; then
 fi
 [[ $# -eq 0 ]] || out=$(realpath -m "$1")
 out=${out:-$PWD/dist}
+# DEB_BUILD_OPTIONS=nocheck builds without the tests, as the nocheck profile
+# does, and with the profile the tests' packages need not be installed.
+[[ " ${DEB_BUILD_OPTIONS:-} " != *" nocheck "* || " ${DEB_BUILD_PROFILES:-} " == *" nocheck "* ]] ||
+  export DEB_BUILD_PROFILES="${DEB_BUILD_PROFILES:+$DEB_BUILD_PROFILES }nocheck"
 scripts/setup.sh --package
 
 git diff --quiet HEAD ||
@@ -109,9 +113,32 @@ git archive HEAD debian | tar -x -C "$source"
 if add_rebuild_entry "$source/debian/changelog"; then
   adjust_rebuild_overrides "$source/debian"
 fi
-(cd "$source" && dpkg-buildpackage -us -uc -j"$(nproc)")
+
+# The build, and the tests in it, run as on Debian's build machines: not as
+# root, with no display, sound server or network, and a HOME that does not
+# exist. Run by root, the build runs as nobody.
+builder=()
+if [[ $(id -u) -eq 0 ]]; then
+  chown -R nobody:nogroup "$work"
+  mkdir "$work/tmp"
+  chown nobody:nogroup "$work/tmp"
+  builder=(unshare --net setpriv --reuid=nobody --regid=nogroup --clear-groups
+    env TMPDIR="$work/tmp")
+  "${builder[@]}" test -w "$work" || {
+    echo "package.sh: nobody, who builds the package, cannot write to $work" >&2
+    exit 1
+  }
+elif unshare --user --map-current-user --net true 2>/dev/null; then
+  builder=(unshare --user --map-current-user --net)
+else
+  echo "package.sh: no user namespaces here: the build has the network" >&2
+fi
+(cd "$source" && "${builder[@]}" env -u DISPLAY -u WAYLAND_DISPLAY -u XAUTHORITY \
+  -u XDG_RUNTIME_DIR -u DBUS_SESSION_BUS_ADDRESS -u PULSE_SERVER HOME=/nonexistent \
+  dpkg-buildpackage -us -uc -j"$(nproc)")
 
 mkdir -p "$out"
+[[ $(id -u) -ne 0 ]] || find "$work" -maxdepth 1 -type f -exec chown 0:0 {} +
 find "$work" -maxdepth 1 -type f -exec mv -f -t "$out" {} +
 version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
 echo "built $out/noughtcross_${version}_$(dpkg-architecture -q DEB_HOST_ARCH).deb"

@@ -35,7 +35,9 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/noughtcross-second-build.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/home" "$work/temporary-files-of-the-second-build"
+# Run by root, scripts/package.sh builds as nobody, who must reach its folder.
+chmod 755 "$work"
+mkdir -m 755 "$work/home" "$work/temporary-files-of-the-second-build"
 mask=0002 locale=C.UTF-8
 [[ $(umask) == "$mask" ]] && mask=0022
 [[ ${LC_ALL:-${LANG:-C}} == C.UTF-8 ]] && locale=C
