@@ -21,12 +21,11 @@ case "${1:-}" in
   # compositors with Xwayland, each on a bus of its own, drawing with Mesa's
   # software renderer; the package checks (lintian, the validators of the
   # installed files, the throwaway Debian systems of piuparts and autopkgtest,
-  # diffoscope when two builds differ), with git for the package's source; and
-  # Wine for the Windows build.
+  # diffoscope when two builds differ), with git for the package's source.
   --tests) packages=(git libgtest-dev googletest xvfb xauth libxtst-dev libxrandr-dev fluxbox
     pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus mutter kwin-x11
     kwin-wayland kwin-style-breeze xwayland libgl1-mesa-dri lintian desktop-file-utils
-    appstream man-db piuparts mmdebstrap autopkgtest diffoscope-minimal wine64) ;;
+    appstream man-db piuparts mmdebstrap autopkgtest diffoscope-minimal) ;;
   # The Windows build (POSIX threads for std::thread), its zip and installer,
   # and git for the source archive they point to.
   --windows) packages=(g++-mingw-w64-x86-64-posix zip nsis git) ;;
@@ -36,12 +35,6 @@ case "${1:-}" in
     ;;
 esac
 
-# Where the release has it, sdl2-compat too (SDL2's interface over SDL3): the
-# end-to-end tests run on it as well as on classic SDL2.
-if [[ ${1:-} == --tests ]] && apt-cache show libsdl2-compat >/dev/null 2>&1; then
-  packages+=(libsdl2-compat)
-fi
-
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
@@ -50,6 +43,19 @@ update_once() {
   $updated || "${apt[@]}" update
   updated=true
 }
+
+# Where this release and architecture have them (apt offers a version of
+# them), the tests take two more: sdl2-compat (SDL2's interface over SDL3), on
+# which the end-to-end tests run as well as on classic SDL2, and Wine, which
+# runs the Windows build's tests (Debian builds it for amd64 and arm64 only).
+if [[ ${1:-} == --tests ]]; then
+  # apt knows of no package before its first update.
+  compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null || update_once
+  for package in libsdl2-compat wine64; do
+    candidate=$(apt-cache policy "$package" 2>/dev/null | sed -n 's/^ *Candidate: //p')
+    [[ -z $candidate || $candidate == "(none)" ]] || packages+=("$package")
+  done
+fi
 
 # dpkg-checkbuilddeps (from dpkg-dev, which build-essential brings) says
 # whether every Build-Depends is met.

@@ -9,7 +9,7 @@
 # (scripts/test-reproducible.sh). Nothing of the game is installed here.
 # Where the release has sdl2-compat (SDL2's interface over SDL3), the
 # end-to-end tests and the desktops run on it as well as on classic SDL2.
-# --no-windows leaves the Windows build out.
+# --no-windows leaves the Windows build out, as does a machine that has no Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 windows=true
@@ -34,6 +34,15 @@ if compat=$(scripts/sdl2-compat.sh); then
 fi
 scripts/test-desktops.sh
 scripts/test-package.sh
+# scripts/setup.sh --tests installs Wine where this release and architecture
+# have it.
+wine=$(sed -n 's/^NC_WINE:FILEPATH=//p' build/CMakeCache.txt)
+if $windows && [[ ! -x $wine ]]; then
+  # shellcheck source=/dev/null
+  echo "== the Windows tests are skipped: Debian $(. /etc/os-release && echo "$VERSION_ID") has" \
+    "no Wine for $(dpkg --print-architecture) (no $wine)"
+  windows=false
+fi
 if $windows; then
   scripts/test-windows.sh
   scripts/test-reproducible.sh
