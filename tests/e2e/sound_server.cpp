@@ -238,8 +238,10 @@ void MonitorRecording::Read(int fd) {
     const size_t count = bytes / 2;
     std::lock_guard<std::mutex> guard(lock_);
     for (size_t i = 0; i < count; ++i) {
-      int16_t sample;
-      std::memcpy(&sample, buffer + 2 * i, 2);
+      // s16le whatever this machine's byte order.
+      const auto low = static_cast<unsigned char>(buffer[2 * i]);
+      const auto high = static_cast<unsigned char>(buffer[2 * i + 1]);
+      const auto sample = static_cast<int16_t>(static_cast<uint16_t>(low | high << 8));
       const long long index = samples_ + static_cast<long long>(i);
       const bool loud = sample >= kLoud || sample <= -kLoud;
       if (loud && !inSound_) {
