@@ -3,7 +3,8 @@
 # and compares them byte for byte with those that scripts/test-package.sh and
 # scripts/test-windows.sh left in dist/. The second builds run from another
 # folder, in a time zone 14 hours ahead, with another umask, locale and home
-# folder; diffoscope shows what differs. With --no-windows only the Debian
+# folder, the Debian packages without their tests (DEB_BUILD_OPTIONS=nocheck);
+# diffoscope shows what differs. With --no-windows only the Debian
 # packages (of the release this system runs) are built and compared.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,7 +52,9 @@ vary() {
 }
 
 echo "== the Debian packages again"
-vary scripts/package.sh "$work/packages"
+# Without the tests this time: building them must change no installed byte.
+vary env DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }nocheck" \
+  scripts/package.sh "$work/packages"
 
 if [[ -n $windows_too ]]; then
   echo "== the Windows zip and installer again"
