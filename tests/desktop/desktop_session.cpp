@@ -1,5 +1,6 @@
 #include "desktop/desktop_session.h"
 
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -57,23 +59,60 @@ std::string Mode(const MonitorArea& area) {
   return std::to_string(area.width) + "x" + std::to_string(area.height);
 }
 
-// GNOME keeps the arrangement of the monitors that its settings make in the
-// user's monitors.xml: here the second monitor, right of the first, primary.
-void WriteMonitorsConfiguration(const std::string& home) {
-  const auto monitor = [](const char* connector, const char* serial, const MonitorArea& area) {
-    return std::string("<logicalmonitor><x>") + std::to_string(area.x) + "</x><y>" +
-           std::to_string(area.y) + "</y><scale>1</scale>" +
-           (area == kRightPrimaryMonitor ? "<primary>yes</primary>" : "") +
-           "<monitor><monitorspec><connector>" + connector +
-           "</connector><vendor>MetaVendor</vendor><product>MetaVirtualMonitor</product><serial>" +
-           serial + "</serial></monitorspec><mode><width>" + std::to_string(area.width) +
-           "</width><height>" + std::to_string(area.height) +
-           "</height><rate>60.000</rate></mode></monitor></logicalmonitor>";
-  };
+// A monitor of mutter's headless session and how GNOME's settings keep it.
+struct VirtualMonitor {
+  MonitorArea area;
+  int scale = 1;
+  bool primary = false;
+};
+// GNOME on Wayland's two monitors, the right one primary.
+const std::vector<VirtualMonitor> kTwoMonitors = {{kLeftMonitor}, {kRightPrimaryMonitor, 1, true}};
+const std::vector<VirtualMonitor> kMonitorAt200Percent = {{{0, 0, 3840, 2160}, 2, true}};
+
+// GNOME keeps the arrangement and the scale of the monitors that its settings
+// make in the user's monitors.xml; mutter names its virtual monitors Meta-0,
+// Meta-1, ... in the order of the command line.
+void WriteMonitorsConfiguration(const std::string& home,
+                                const std::vector<VirtualMonitor>& monitors) {
+  std::string logical;
+  for (size_t i = 0; i < monitors.size(); ++i) {
+    const MonitorArea& area = monitors[i].area;
+    logical += "<logicalmonitor><x>" + std::to_string(area.x) + "</x><y>" + std::to_string(area.y) +
+               "</y><scale>" + std::to_string(monitors[i].scale) + "</scale>" +
+               (monitors[i].primary ? "<primary>yes</primary>" : "") +
+               "<monitor><monitorspec><connector>Meta-" + std::to_string(i) +
+               "</connector><vendor>MetaVendor</vendor><product>MetaVirtualMonitor</product>"
+               "<serial>0x0" +
+               std::to_string(i) + "</serial></monitorspec><mode><width>" +
+               std::to_string(area.width) + "</width><height>" + std::to_string(area.height) +
+               "</height><rate>60.000</rate></mode></monitor></logicalmonitor>";
+  }
   std::filesystem::create_directories(home + "/.config");
   std::ofstream(home + "/.config/monitors.xml")
-      << "<monitors version=\"2\"><configuration>" << monitor("Meta-0", "0x00", kLeftMonitor)
-      << monitor("Meta-1", "0x01", kRightPrimaryMonitor) << "</configuration></monitors>\n";
+      << "<monitors version=\"2\"><configuration>" << logical << "</configuration></monitors>\n";
+}
+
+// mutter as a headless Wayland compositor with these monitors.
+std::vector<std::string> MutterOnWayland(const std::string& folder,
+                                         const std::vector<VirtualMonitor>& monitors) {
+  WriteMonitorsConfiguration(folder, monitors);
+  std::vector<std::string> command = {"mutter", "--wayland", "--headless"};
+  for (const VirtualMonitor& monitor : monitors) {
+    command.push_back("--virtual-monitor");
+    command.push_back(Mode(monitor.area));
+  }
+  command.push_back("--");
+  command.push_back(WriteReporter(folder));
+  return command;
+}
+
+// KWin 6.7 sends Xwayland's XTest input through its eis plugin and asks the
+// user whether the client may control the pointer and keyboard, which nobody
+// answers in a headless session. Without the plugin XTest goes straight to
+// Xwayland's clients, as under earlier KWins and mutter.
+void WriteKWinConfiguration(const std::string& home) {
+  std::filesystem::create_directories(home + "/.config");
+  std::ofstream(home + "/.config/kwinrc") << "[Plugins]\neisEnabled=false\n";
 }
 
 std::vector<std::string> Command(DesktopKind kind, const std::string& folder) {
@@ -84,17 +123,11 @@ std::vector<std::string> Command(DesktopKind kind, const std::string& folder) {
     case DesktopKind::kKdeX11:
       return {"kwin_x11", "--replace"};
     case DesktopKind::kGnomeWayland:
-      WriteMonitorsConfiguration(folder);
-      return {"mutter",
-              "--wayland",
-              "--headless",
-              "--virtual-monitor",
-              Mode(kLeftMonitor),
-              "--virtual-monitor",
-              Mode(kRightPrimaryMonitor),
-              "--",
-              WriteReporter(folder)};
+      return MutterOnWayland(folder, kTwoMonitors);
+    case DesktopKind::kGnomeWaylandAt200Percent:
+      return MutterOnWayland(folder, kMonitorAt200Percent);
     case DesktopKind::kKdeWayland:
+      WriteKWinConfiguration(folder);
       return {KWinWayland(folder),
               "--virtual",
               "--xwayland",
@@ -108,7 +141,25 @@ std::vector<std::string> Command(DesktopKind kind, const std::string& folder) {
   return {};
 }
 
+bool At200Percent(DesktopKind kind) {
+  return kind == DesktopKind::kGnomeX11At200Percent ||
+         kind == DesktopKind::kGnomeWaylandAt200Percent;
+}
+
 }  // namespace
+
+bool MutterHasX11Mode() {
+  static const bool has = [] {
+    FILE* help = popen("mutter --help 2>/dev/null", "r");
+    if (help == nullptr) return false;
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, help)) > 0;) text.append(buffer, n);
+    pclose(help);
+    return text.find("--x11") != std::string::npos;
+  }();
+  return has;
+}
 
 DesktopSession::DesktopSession(DesktopKind kind) {
   char folder[] = "/tmp/noughtcross-desktop-XXXXXX";
@@ -135,6 +186,23 @@ DesktopSession::DesktopSession(DesktopKind kind) {
     display_.clear();
     return;
   }
+  // With KWin's eis plugin off, Xwayland drops the first XTest event it gets
+  // (KWin 6.7): a motion to where the pointer is, a second before the tests'.
+  if (kind == DesktopKind::kKdeWayland) {
+    Display* display = XOpenDisplay(display_.c_str());
+    if (display != nullptr) {
+      Window root, child;
+      int x = 0, y = 0, windowX = 0, windowY = 0;
+      unsigned int mask = 0;
+      XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY,
+                    &mask);
+      XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+      XCloseDisplay(display);
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+  }
+  // What GNOME's settings daemon publishes at 200 %; the bare compositor publishes none.
+  if (At200Percent(kind)) x.SetResources("Xft.dpi:\t192\n");
   primary_ = ReadPrimaryMonitor();
 }
 
@@ -163,15 +231,18 @@ MonitorArea DesktopSession::ReadPrimaryMonitor() const {
 }
 
 void DesktopSession::Start(DesktopKind kind) {
-  const bool wayland = kind == DesktopKind::kGnomeWayland || kind == DesktopKind::kKdeWayland;
+  const bool wayland = kind == DesktopKind::kGnomeWayland || kind == DesktopKind::kKdeWayland ||
+                       kind == DesktopKind::kGnomeWaylandAt200Percent;
   if (kind == DesktopKind::kGnomeX11At200Percent) {
     xvfb_ = std::make_unique<XvfbServer>(24, 3840, 2160);
     if (xvfb_->Name().empty()) return;
-    XClient(xvfb_->Name()).SetResources("Xft.dpi:\t192\n");
   } else if (!wayland) {
     xvfb_ = std::make_unique<XvfbServer>();
     if (xvfb_->Name().empty()) return;
   }
+  // The folder of X sockets, which the system makes at boot: KWin will not
+  // start Xwayland without it, where no X server has run since (a fresh /tmp).
+  if (wayland && mkdir("/tmp/.X11-unix", 01777) == 0) chmod("/tmp/.X11-unix", 01777);
   std::vector<std::string> command = {"dbus-run-session", "--"};
   for (std::string& word : Command(kind, folder_)) command.push_back(std::move(word));
 
@@ -191,6 +262,10 @@ void DesktopSession::Start(DesktopKind kind) {
          {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"})
       unsetenv(name);
     if (!wayland) setenv("DISPLAY", xvfb_->Name().c_str(), 1);
+    // GNOME's own defaults for mutter, which its schemas override for the GNOME
+    // desktop: in mutter 50 monitors laid out in logical pixels, and Xwayland's
+    // clients drawing at the monitor's scale themselves.
+    if (kind == DesktopKind::kGnomeWaylandAt200Percent) setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
     std::vector<char*> argv;
     for (std::string& word : command) argv.push_back(word.data());
     argv.push_back(nullptr);

@@ -3,6 +3,7 @@
 // Wayland compositor with its own Xwayland, which is where the program runs.
 // GNOME on Wayland has two monitors, as a laptop with an external screen: a
 // 1920x1080 one on the left and a 1280x1024 one on its right, made primary.
+// Where mutter has no X11 mode (mutter 50), GNOME runs on Wayland only.
 #pragma once
 
 #include <sys/types.h>
@@ -13,9 +14,20 @@
 
 #include "e2e/x_session.h"
 
-// kGnomeX11At200Percent: GNOME on X11 on a 3840x2160 screen set to 200 %,
-// which its settings daemon publishes as Xft.dpi 192.
-enum class DesktopKind { kGnomeX11, kGnomeWayland, kKdeX11, kKdeWayland, kGnomeX11At200Percent };
+// The two at 200 %: GNOME on a 3840x2160 screen set to 200 %, which its
+// settings daemon publishes as Xft.dpi 192, on X11 and on Wayland.
+enum class DesktopKind {
+  kGnomeX11,
+  kGnomeWayland,
+  kKdeX11,
+  kKdeWayland,
+  kGnomeX11At200Percent,
+  kGnomeWaylandAt200Percent
+};
+
+// Whether the installed mutter offers its X11 mode, as its --help says:
+// mutter 50 has none, and GNOME is a Wayland desktop only.
+bool MutterHasX11Mode();
 
 // A monitor's place on the X screen.
 struct MonitorArea {

@@ -1,6 +1,7 @@
 // The program on the desktops people use: GNOME and KDE, each on X11 and on
 // Wayland (where the program runs in the compositor's Xwayland). Each desktop
-// starts once for its whole table of tests.
+// starts once for its whole table of tests. GNOME's X11 rows are skipped
+// where mutter has no X11 mode.
 #include <X11/keysym.h>
 // Before Xlib, whose None and Bool would clash with GoogleTest's own names.
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ using GnomeWayland = Desktop<DesktopKind::kGnomeWayland>;
 using KdeX11 = Desktop<DesktopKind::kKdeX11>;
 using KdeWayland = Desktop<DesktopKind::kKdeWayland>;
 using GnomeX11At200Percent = Desktop<DesktopKind::kGnomeX11At200Percent>;
+using GnomeWaylandAt200Percent = Desktop<DesktopKind::kGnomeWaylandAt200Percent>;
 
 struct DesktopNames {
   template <typename D>
@@ -42,6 +44,8 @@ struct DesktopNames {
         return "KdeWayland";
       case DesktopKind::kGnomeX11At200Percent:
         return "GnomeX11At200Percent";
+      case DesktopKind::kGnomeWaylandAt200Percent:
+        return "GnomeWaylandAt200Percent";
     }
     return "";
   }
@@ -59,12 +63,19 @@ std::ostream& operator<<(std::ostream& out, const Corner& corner) {
 template <typename D>
 class DesktopTest : public GameWindowTest {
  protected:
-  static void SetUpTestSuite() { desktop_ = new DesktopSession(D::kKind); }
+  static bool Available() {
+    return MutterHasX11Mode() ||
+           (D::kKind != DesktopKind::kGnomeX11 && D::kKind != DesktopKind::kGnomeX11At200Percent);
+  }
+  static void SetUpTestSuite() {
+    if (Available()) desktop_ = new DesktopSession(D::kKind);
+  }
   static void TearDownTestSuite() {
     delete desktop_;
     desktop_ = nullptr;
   }
   void SetUp() override {
+    if (!Available()) GTEST_SKIP() << "mutter has no X11 mode: GNOME runs on Wayland only";
     ASSERT_FALSE(desktop_->DisplayName().empty()) << "the desktop did not start:\n"
                                                   << desktop_->Log();
     GameWindowTest::SetUp();
@@ -281,26 +292,32 @@ TYPED_TEST(DesktopTest, TheDesktopsCloseRequestAndEscapeEndTheGameWithinASecond)
 
 // The desktop's scale reaches the game as Xft.dpi: the window opens at twice
 // the size with the same fixed-size frame, the first screen in whole 2x2
-// blocks of the game's own drawing, and it plays and ends as at 100 %.
-class ScaledDesktopTest : public DesktopTest<GnomeX11At200Percent> {};
+// blocks of the game's own drawing, and it plays and ends as at 100 %. On
+// Wayland the monitor is set to 200 % in GNOME's settings, and Xwayland's
+// screen has the monitor's own 3840x2160 pixels.
+template <typename D>
+class ScaledDesktopTest : public DesktopTest<D> {};
 
-TEST_F(ScaledDesktopTest, WindowIsTwiceTheSizeSharpAndPlays) {
-  scaledWidth_ = 1284;
-  scaledHeight_ = 964;
-  ASSERT_NO_FATAL_FAILURE(Start());
+using ScaledDesktops = ::testing::Types<GnomeX11At200Percent, GnomeWaylandAt200Percent>;
+TYPED_TEST_SUITE(ScaledDesktopTest, ScaledDesktops, DesktopNames);
+
+TYPED_TEST(ScaledDesktopTest, WindowIsTwiceTheSizeSharpAndPlays) {
+  this->scaledWidth_ = 1284;
+  this->scaledHeight_ = 964;
+  ASSERT_NO_FATAL_FAILURE(this->Start());
   int width = 0, height = 0;
-  x_->ClientSize(window_, width, height);
+  this->x_->ClientSize(this->window_, width, height);
   EXPECT_EQ(width, 1284);
   EXPECT_EQ(height, 964);
-  const auto size = x_->Property(window_, "WM_NORMAL_HINTS", 9);
+  const auto size = this->x_->Property(this->window_, "WM_NORMAL_HINTS", 9);
   ASSERT_EQ(size.size(), 9u);
   EXPECT_EQ((std::vector<unsigned long>(size.begin() + 5, size.end())),
             (std::vector<unsigned long>{1284, 964, 1284, 964}));
 
-  const ScreenDifference difference = DifferenceFromFirstScreen(lastShot_);
+  const ScreenDifference difference = DifferenceFromFirstScreen(this->lastShot_);
   EXPECT_EQ(difference.count, 0) << "pixels differ, the first at (" << difference.firstX << ", "
                                  << difference.firstY << ")";
-  const Screenshot whole = x_->Capture(window_, 1284, 964);
+  const Screenshot whole = this->x_->Capture(this->window_, 1284, 964);
   ASSERT_EQ(whole.pixels.size(), 1284u * 964u);
   int split = 0;
   for (int y = 0; y < 964; y += 2) {
@@ -312,10 +329,10 @@ TEST_F(ScaledDesktopTest, WindowIsTwiceTheSizeSharpAndPlays) {
   }
   EXPECT_EQ(split, 0) << "screen pixels not shown as 2x2 blocks";
 
-  QuickClick(228, 267);
-  EXPECT_TRUE(WaitForScreen(XInCentreCell)) << "a quick click left cell 5 empty";
-  x_->TapKey(XK_Escape);
-  EXPECT_EQ(game_->WaitForExit(Milliseconds(1000)), 0);
+  this->QuickClick(228, 267);
+  EXPECT_TRUE(this->WaitForScreen(XInCentreCell)) << "a quick click left cell 5 empty";
+  this->x_->TapKey(XK_Escape);
+  EXPECT_EQ(this->game_->WaitForExit(Milliseconds(1000)), 0);
 }
 
 }  // namespace
