@@ -329,6 +329,11 @@ TYPED_TEST(ScaledDesktopTest, WindowIsTwiceTheSizeSharpAndPlays) {
   }
   EXPECT_EQ(split, 0) << "screen pixels not shown as 2x2 blocks";
 
+  // On Wayland the compositor activates the new window a moment after it
+  // maps, and a click that reaches the inactive window does not count.
+  ASSERT_TRUE(
+      WaitUntil([&] { return this->x_->ActiveWindow() == this->window_; }, kReactionTimeout))
+      << "the window never became active";
   this->QuickClick(228, 267);
   EXPECT_TRUE(this->WaitForScreen(XInCentreCell)) << "a quick click left cell 5 empty";
   this->x_->TapKey(XK_Escape);
