@@ -45,7 +45,7 @@ TEST_P(DisplayDepthTest, FirstScreenShowsInTheGamePaletteAndEscapeEnds) {
     ProgramProcess game(NOUGHTCROSS_PATH,
                         {{"DISPLAY", server.Name()}, {"SDL_AUDIODRIVER", "dummy"}});
     // SDL3's X11 video cannot start on an 8-bit display: the game says so.
-    if (GetParam() == 8 && !SdlLibraryAskedFor().empty()) {
+    if (GetParam() == 8 && GameRunsOnSdl3()) {
       EXPECT_EQ(game.WaitForExit(kStartTimeout), 1);
       EXPECT_NE(game.StandardError().find("cannot show 8-bit displays"), std::string::npos)
           << game.StandardError();

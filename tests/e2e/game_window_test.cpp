@@ -1,9 +1,13 @@
 #include "e2e/game_window_test.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 void GameWindowTest::SetUp() {
   ASSERT_FALSE(DisplayName().empty()) << "the X server did not start";
@@ -31,17 +35,39 @@ std::string SdlLibraryAskedFor() {
   return library != nullptr ? library : "";
 }
 
+bool GameRunsOnSdl3() {
+  static const bool sdl3 = [] {
+    const std::string asked = SdlLibraryAskedFor();
+    // Kept loaded: the answer holds for the whole run.
+    if (dlopen(asked.empty() ? "libSDL2-2.0.so.0" : asked.c_str(), RTLD_NOW | RTLD_LOCAL) ==
+        nullptr) {
+      return false;
+    }
+    bool found = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+          const std::string_view path = info->dlpi_name;
+          if (path.substr(path.rfind('/') + 1).starts_with("libSDL3.so")) {
+            *static_cast<bool*>(data) = true;
+          }
+          return 0;
+        },
+        &found);
+    return found;
+  }();
+  return sdl3;
+}
+
 void ExpectRunsOnTheSdlAskedFor(pid_t pid) {
   std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
   const std::string mapped{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
   const std::string asked = SdlLibraryAskedFor();
-  if (asked.empty()) {
-    EXPECT_EQ(mapped.find("/libSDL3.so"), std::string::npos) << "SDL3 is mapped";
-    return;
+  if (!asked.empty()) {
+    EXPECT_NE(mapped.find(std::filesystem::canonical(asked).string()), std::string::npos)
+        << asked << " is not mapped";
   }
-  EXPECT_NE(mapped.find(std::filesystem::canonical(asked).string()), std::string::npos)
-      << asked << " is not mapped";
-  EXPECT_NE(mapped.find("/libSDL3.so"), std::string::npos) << "SDL3 is not mapped";
+  const bool sdl3 = mapped.find("/libSDL3.so") != std::string::npos;
+  EXPECT_EQ(sdl3, GameRunsOnSdl3()) << (sdl3 ? "SDL3 is mapped" : "SDL3 is not mapped");
 }
 
 void GameWindowTest::StartGame(std::vector<EnvironmentChange> changes, const std::string& program) {

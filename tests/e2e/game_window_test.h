@@ -55,8 +55,13 @@ inline constexpr Sample kFirstScreenSamples[] = {
 // their environment, which every program they start inherits: sdl2-compat,
 // SDL2's interface over SDL3); empty for the one it was linked with.
 std::string SdlLibraryAskedFor();
-// Where a library is asked for, expects that the process really maps it;
-// else that it maps no SDL3.
+// Whether the program runs on SDL3 through sdl2-compat, as the SDL2 library it
+// loads says when the test loads it too: the library asked for, or else the
+// system's own, which is sdl2-compat on a release that has no classic SDL2
+// (Debian 14); sdl2-compat loads SDL3 as it is loaded.
+bool GameRunsOnSdl3();
+// Expects that the process maps the SDL2 library asked for, if any, and SDL3
+// exactly when GameRunsOnSdl3.
 void ExpectRunsOnTheSdlAskedFor(pid_t pid);
 
 // A point on the screen or in the client area.

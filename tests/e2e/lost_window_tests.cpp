@@ -143,7 +143,7 @@ TEST_F(GameWindowTest, APressTheDesktopKeepsCountsWhereItIsTheWindows) {
 
   // SDL3 takes presses from the mouse device itself, which no grab of the
   // server's pointer holds back: there SDL reports this press as well.
-  if (SdlLibraryAskedFor().empty()) {
+  if (!GameRunsOnSdl3()) {
     x_->SetKey(XK_Alt_L, true);
     EXPECT_FALSE(heldPressSelects()) << "a press with Alt selected Player 1's You";
     x_->SetKey(XK_Alt_L, false);

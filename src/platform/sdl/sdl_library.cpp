@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <link.h>
 
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,16 @@ std::vector<std::string> LoadedLibraries(std::string_view name) {
 
 bool RunsOnSdl3() {
   return !LoadedLibraries("libSDL3.so").empty();
+}
+
+bool LoadsSdl2Library(const std::string& path) {
+  std::error_code error;
+  const auto wanted = std::filesystem::canonical(path, error);
+  if (error) return false;
+  for (const std::string& library : LoadedLibraries("libSDL2-2.0.so")) {
+    if (std::filesystem::canonical(library, error) == wanted && !error) return true;
+  }
+  return false;
 }
 
 // With SDL_DYNAMIC_API the SDL2 the program was linked with hands every call

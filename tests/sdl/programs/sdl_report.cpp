@@ -14,10 +14,7 @@ int main(int, char**) {
   std::puts(description.c_str());
   const char* asked = std::getenv("SDL_DYNAMIC_API");
   if (asked == nullptr) return 0;
-  // SDL loads the library by the very path the variable gives.
-  if (description.find(std::string(" through ") + asked) != std::string::npos && RunsOnSdl3()) {
-    return 0;
-  }
+  if (LoadsSdl2Library(asked) && RunsOnSdl3()) return 0;
   std::fprintf(stderr, "sdl_report: SDL_DYNAMIC_API names %s, which is not the SDL loaded\n",
                asked);
   return 1;
