@@ -6,31 +6,33 @@
 # Installs what the build needs first. With --version it only prints the
 # version the package gets here.
 #
-# debian/ is made for the release that its latest changelog entry names.
-# Built on an older release, the package is that release's rebuild, as
-# Debian's updates of a stable release are: an entry on top of the changelog
-# gives it the version 3.0-1~deb12u1 on Debian 12, lower than the newer
-# release's 3.0-1, which therefore replaces it on upgrade.
+# The package built on testing or unstable is 3.0-1, as uploaded to unstable
+# (the changelog's entry), with their tools' ways (debhelper compat 14, which
+# leaves the substitution variables and the fields their dpkg takes as given
+# unsaid); debian/ itself builds on every release, the stable ones' tools
+# being older. Built on a stable release, the package is that release's
+# rebuild, as Debian's updates of a stable release are: an entry on top of the
+# changelog gives it the version 3.0-1~deb13u1 on Debian 13 and 3.0-1~deb12u1
+# on Debian 12, so that each release's version is lower than the next one's
+# and an upgrade of the system upgrades the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The release this system runs, and its number.
+# The release this system runs, and its number: testing and unstable have none.
 # shellcheck source=/dev/null
 release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 # shellcheck source=/dev/null
 number=$(. /etc/os-release && echo "${VERSION_ID:-}")
 
-# Adds the entry of this release's rebuild on top of the changelog given when
-# the packaging is made for another release; says whether it did. The entry's
-# date is the commit's (a second after the entry below when the commit is not
-# later): the same for every build of a commit, and the build's
-# SOURCE_DATE_EPOCH.
+# Adds the entry of this release's rebuild on top of the changelog given on a
+# stable release; says whether it did. The entry's date is the commit's (a
+# second after the entry below when the commit is not later): the same for
+# every build of a commit, and the build's SOURCE_DATE_EPOCH.
 add_rebuild_entry() {
   local changelog=$1 version previous when entry
-  [[ -n $release && $release != "$(dpkg-parsechangelog -l "$changelog" -S Distribution)" ]] ||
-    return 1
+  [[ -n $number ]] || return 1
   [[ $number =~ ^[0-9]+$ ]] || {
-    echo "package.sh: $release has no release number for the package's version" >&2
+    echo "package.sh: $release's release number $number is no whole number" >&2
     exit 1
   }
   version=$(dpkg-parsechangelog -l "$changelog" -S Version)
@@ -60,27 +62,43 @@ drop_override() {
     $NF == tag { comment = ""; next }
     { printf "%s%s\n", comment, $0; comment = "" }
   ' "$file" >"$file.new"
-  mv -f "$file.new" "$file"
+  # Written over, the file keeps its mode, which the source package records.
+  cat "$file.new" >"$file"
+  rm -f "$file.new"
   grep -q '^[^#]' "$file" || rm -f "$file"
 }
 
-# What the older release's checks say otherwise of its rebuild, whose
-# debian/ is the one given:
+# What a stable release's tools need of its rebuild, whose debian/ is the
+# one given:
 # - with two changelog entries it is no first upload, which lintian would
 #   expect to close the bug asking for the package;
-# - the older AppStream validator, before 1.0, does not miss the home page
-#   the game does not have (see the overrides);
-# - the older lintian knows Debian's policy only up to an older version than
-#   the one the packaging follows.
-adjust_rebuild_overrides() {
+# - their lintian asks for no debian/upstream/metadata, and knows Debian's
+#   policy only up to an older version than the one the packaging follows;
+# - the AppStream validator before 1.0 (Debian 12) does not miss the home
+#   page the game does not have (see the overrides).
+adjust_rebuild() {
   local debian=$1
   drop_override "$debian/noughtcross.lintian-overrides" initial-upload-closes-no-bugs
-  drop_override "$debian/noughtcross.lintian-overrides" appstream-metadata-validation-failed
+  drop_override "$debian/source/lintian-overrides" upstream-metadata-file-is-missing
+  ((number >= 13)) ||
+    drop_override "$debian/noughtcross.lintian-overrides" appstream-metadata-validation-failed
   cat >>"$debian/source/lintian-overrides" <<OVERRIDE
 # Built for Debian $number from packaging that follows a newer policy than
 # this release's lintian knows.
 noughtcross source: newer-standards-version
 OVERRIDE
+}
+
+# Testing's and unstable's debian/, the one given: debhelper compat 14, where
+# dh_gencontrol adds the substitution variables by itself and dh asks to be
+# told that the one binary package's files go straight into its folder (the
+# single-binary sequence), without the fields that their dpkg (1.22.13 on)
+# takes as given, as their lintian asks. The stable releases' debhelper
+# offers compat 14 as a beta only.
+adjust_for_testing() {
+  sed -i -e 's/debhelper-compat (= 13),/debhelper-compat (= 14),\n               dh-sequence-single-binary,/' \
+    -e 's/, ${misc:Depends}, ${shlibs:Depends}$//' \
+    -e '/^Priority: optional$/d' -e '/^Rules-Requires-Root: no$/d' "$1/control"
 }
 
 if [[ ${1:-} == --version ]]; then
@@ -111,7 +129,9 @@ tar -xzf "$orig" -C "$work"
 source=$(echo "$work"/noughtcross-*/)
 git archive HEAD debian | tar -x -C "$source"
 if add_rebuild_entry "$source/debian/changelog"; then
-  adjust_rebuild_overrides "$source/debian"
+  adjust_rebuild "$source/debian"
+else
+  adjust_for_testing "$source/debian"
 fi
 
 # The build, and the tests in it, run as on Debian's build machines: not as

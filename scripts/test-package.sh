@@ -55,17 +55,31 @@ messages=$(desktop-file-validate "$root/usr/share/applications/$app_id.desktop" 
 appstream_allowed=$'url-homepage-missing\nunknown-tag developer'
 appstream=$(appstreamcli validate --no-net --format=yaml \
   "$root/usr/share/metainfo/$app_id.metainfo.xml") || true
-# Each issue as its tag and hint, when it is more than pedantic.
+# Each issue as its tag and hint, when it is more than pedantic. The report
+# is YAML in block style before AppStream 1.2 ("- tag: x", "  hint: y") and
+# in flow style from 1.2 on ("tag": "x", each key quoted, a comma after each
+# value): each line is read as a key and a value either way.
 issues=$(awk '
   function flush() {
     if (tag != "" && severity != "pedantic") print tag (hint == "" ? "" : " " hint)
   }
-  /^- tag: / { flush(); tag = $3; severity = ""; hint = ""; next }
-  /^  severity: / { severity = $2 }
-  /^  hint: / { hint = substr($0, 9) }
+  {
+    line = $0
+    sub(/^[ -]*/, "", line)
+    if (!match(line, /^"?[A-Za-z]+"?: /)) next
+    key = substr(line, 1, RLENGTH - 2)
+    gsub(/"/, "", key)
+    value = substr(line, RLENGTH + 1)
+    sub(/,$/, "", value)
+    gsub(/^"|"$/, "", value)
+  }
+  key == "tag" { flush(); tag = value; severity = ""; hint = "" }
+  key == "severity" { severity = value }
+  key == "hint" { hint = value }
   END { flush() }
 ' <<<"$appstream" | grep -vxF "$appstream_allowed" || true)
-[[ $appstream == *$'\nPassed: '* && -z $issues ]] || {
+# It ran through when it says whether the file passed.
+[[ -n $(grep -E '^ *"?Passed"?: ' <<<"$appstream") && -z $issues ]] || {
   echo "appstreamcli validate: $appstream" >&2
   exit 1
 }
