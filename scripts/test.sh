@@ -39,8 +39,8 @@ scripts/test-package.sh
 wine=$(sed -n 's/^NC_WINE:FILEPATH=//p' build/CMakeCache.txt)
 if $windows && [[ ! -x $wine ]]; then
   # shellcheck source=/dev/null
-  echo "== the Windows tests are skipped: Debian $(. /etc/os-release && echo "$VERSION_ID") has" \
-    "no Wine for $(dpkg --print-architecture) (no $wine)"
+  echo "== the Windows tests are skipped: Debian $(. /etc/os-release && echo "${VERSION_ID:-$VERSION_CODENAME}")" \
+    "has no Wine for $(dpkg --print-architecture)"
   windows=false
 fi
 if $windows; then
