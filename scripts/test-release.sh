@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Runs the tests in a throwaway system of another Debian release (a codename:
-# trixie, bookworm, ...), as on a fresh machine of that release: a copy of
-# this checkout, its committed tree with the uncommitted changes laid over it,
-# in a system with what scripts/setup.sh --tests installs there
+# bookworm, trixie, forky or sid), as on a fresh machine of that release: a
+# copy of this checkout, its committed tree with the uncommitted changes laid
+# over it, in a system with what scripts/setup.sh --tests installs there
 # (scripts/debian-system.sh keeps it), then scripts/test.sh with the
 # arguments given. The system runs in mount and PID namespaces of its own and
 # is deleted afterwards. Needs root (or sudo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-release=${1:?usage: $0 RELEASE [arguments of scripts/test.sh]}
+release=${1:?usage: $0 bookworm|trixie|forky|sid [arguments of scripts/test.sh]}
 shift
 
 sudo=()
