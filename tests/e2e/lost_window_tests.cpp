@@ -142,11 +142,13 @@ TEST_F(GameWindowTest, APressTheDesktopKeepsCountsWhereItIsTheWindows) {
   x_->DestroyWindow(above);
 
   // SDL3 takes presses from the mouse device itself, which no grab of the
-  // server's pointer holds back: there SDL reports this press as well.
-  if (!GameRunsOnSdl3()) {
-    x_->SetKey(XK_Alt_L, true);
-    EXPECT_FALSE(heldPressSelects()) << "a press with Alt selected Player 1's You";
-    x_->SetKey(XK_Alt_L, false);
+  // server's pointer holds back: there SDL reports this press as well, and
+  // the modifier tells it is the desktop's.
+  for (const KeySym modifier : {XK_Alt_L, XK_Super_L}) {
+    x_->SetKey(modifier, true);
+    EXPECT_FALSE(heldPressSelects())
+        << "a press with " << XKeysymToString(modifier) << " selected Player 1's You";
+    x_->SetKey(modifier, false);
   }
 
   EXPECT_TRUE(ClickUntil(515, 183, Player1YouSelected))

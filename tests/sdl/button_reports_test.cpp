@@ -12,7 +12,7 @@
 
 namespace {
 
-enum class Source { kCore, kSdl, kReal, kXInput, kRawPress, kRawRelease, kActive, kRead };
+enum class Source { kCore, kSdl, kReal, kXInput, kRawPress, kRawRelease, kDesktop, kActive, kRead };
 
 struct Report {
   Source source;
@@ -30,6 +30,8 @@ constexpr Report RealUp{Source::kReal, false}, RealHeld{Source::kReal, true};
 constexpr Report XInputUp{Source::kXInput, false}, XInputHeld{Source::kXInput, true};
 // XInput 2's raw events, sent whoever takes the press itself.
 constexpr Report RawPressHeld{Source::kRawPress, true}, RawReleaseUp{Source::kRawRelease, false};
+// A press made with Alt or Super, from either source.
+constexpr Report DesktopDown{Source::kDesktop, true};
 constexpr Report Inactive{Source::kActive, false}, Active{Source::kActive, true};
 // The game reads the mouse.
 constexpr Report Read{Source::kRead, false};
@@ -74,6 +76,9 @@ std::vector<int> ReadsAfter(const std::vector<Report>& reports) {
         break;
       case Source::kRawRelease:
         ReportRawRelease(report.down ? LeftHeld : NoneHeld);
+        break;
+      case Source::kDesktop:
+        ReportDesktopPress(0);
         break;
       case Source::kActive:
         ReportWindowActive(report.down);
@@ -144,6 +149,15 @@ TEST(ButtonReportsTest, EachClickCountsOnceWhicheverSourcesReportIt) {
       {"raw events while the window is inactive",
        {Inactive, RawPressHeld, Read, Active},
        {-1, 0, 0}},
+      // Alt or Super held: the desktop moves the window, the game plays nothing.
+      {"a press with Alt that SDL alone reports (SDL3)", {DesktopDown, Read, SdlUp}, {0, 0, 0}},
+      {"a press with Alt, both sources",
+       {DesktopDown, DesktopDown, Read, CoreUp, SdlUp},
+       {0, 0, 0}},
+      {"a click after one with Alt", {DesktopDown, SdlUp, SdlDown, Read, SdlUp}, {1, 0, 0}},
+      {"a click after one with Alt whose release SDL missed",
+       {DesktopDown, RealUp, SdlDown, Read, SdlUp},
+       {1, 0, 0}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadsAfter(c.reports), c.reads) << c.what;

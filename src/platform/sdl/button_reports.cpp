@@ -15,6 +15,8 @@ struct ButtonReports {
   int sdlHeld = 0;
   // Buttons the server reported pressed since SDL last reported them.
   int serverPressed = 0;
+  // Buttons pressed for the desktop, whose release SDL has yet to report.
+  int desktopHeld = 0;
   bool active = false;
   // The last press made while the window was inactive (-1: none), and where.
   int heldBackBit = -1;
@@ -57,6 +59,10 @@ void ReportServerButton(int bit, bool down) {
 
 void ReportSdlButton(int bit, bool down) {
   const int mask = 1 << bit;
+  if ((reports.desktopHeld & mask) != 0) {
+    reports.desktopHeld &= ~mask;
+    if (!down) return;
+  }
   const bool pressUnreported = (reports.sdlHeld & mask) == 0 && (reports.serverPressed & mask) == 0;
   reports.serverPressed &= ~mask;
   if (down) {
@@ -68,6 +74,12 @@ void ReportSdlButton(int bit, bool down) {
   // SDL dropped the press of this click: it happened all the same.
   if (pressUnreported) Press(bit);
   SetButton(bit, false);
+}
+
+void ReportDesktopPress(int bit) {
+  const int mask = 1 << bit;
+  reports.desktopHeld |= mask;
+  reports.serverPressed &= ~mask;
 }
 
 void ReportRealButtons(int mask) {

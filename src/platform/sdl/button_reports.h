@@ -42,6 +42,12 @@ void ResetButtonReports();
 // the extra buttons. The pointer position is set before each report.
 void ReportServerButton(int bit, bool down);
 void ReportSdlButton(int bit, bool down);
+// A press made with Alt or Super held, with which desktops move and resize
+// windows: the desktop's, from whichever source. Where the desktop takes it
+// through a grab of the server's pointer, classic SDL2 never sees it, but
+// SDL3 still reports it from the mouse device; neither that press nor its
+// release counts.
+void ReportDesktopPress(int bit);
 // The buttons the server says are held now (`mask` in the same bits), read
 // when the window gets the pointer or the focus back: the buttons held and
 // no others.

@@ -73,6 +73,9 @@ int SdlButtonBit(Uint8 button) {
   }
 }
 
+// Alt and Super, with which desktops move and resize windows.
+constexpr unsigned kWindowModifiers = Mod1Mask | Mod4Mask;
+
 // What the server says of the pointer now.
 struct ServerPointer {
   bool answered = false;
@@ -102,7 +105,7 @@ ServerPointer ReadServerPointer() {
           x >= 0 && y >= 0 && x < client.width && y < client.height,
           ((mask & Button1Mask) ? 1 : 0) | ((mask & Button3Mask) ? 2 : 0) |
               ((mask & Button2Mask) ? 4 : 0),
-          (mask & (Mod1Mask | Mod4Mask)) != 0};
+          (mask & kWindowModifiers) != 0};
 }
 
 // Asks the server where the pointer is, and moves it there.
@@ -186,7 +189,11 @@ void HandleX11Event(const XEvent& event) {
     case ButtonRelease:
       if (const int bit = ButtonBit(event.xbutton.button); bit >= 0) {
         MovePointer(event.xbutton.x, event.xbutton.y);
-        ReportServerButton(bit, event.type == ButtonPress);
+        if (event.type == ButtonPress && (event.xbutton.state & kWindowModifiers) != 0) {
+          ReportDesktopPress(bit);
+        } else {
+          ReportServerButton(bit, event.type == ButtonPress);
+        }
       }
       break;
     case PropertyNotify:
@@ -198,9 +205,11 @@ void HandleX11Event(const XEvent& event) {
         break;
       }
       switch (event.xcookie.evtype) {
-        case XI_ButtonPress:
-          ReportXInputPress(QueryPointer().buttons, SdlPressQueued());
+        case XI_ButtonPress: {
+          const ServerPointer pointer = QueryPointer();
+          ReportXInputPress(pointer.windowModifier ? 0 : pointer.buttons, SdlPressQueued());
           break;
+        }
         case XI_RawButtonPress:
           ReportRawPress(RawPressOnWindow);
           break;
@@ -306,7 +315,11 @@ void HandleInputEvent(const SDL_Event& event) {
       // Where SDL3 missed the pointer's last moves (a window that moved away
       // under it), it reports a button at the last place it knew: the
       // pointer stays where the motion events and the server put it.
-      if (const int bit = SdlButtonBit(event.button.button); bit >= 0) {
+      if (const int bit = SdlButtonBit(event.button.button); bit < 0) {
+        break;
+      } else if (event.type == SDL_MOUSEBUTTONDOWN && ReadServerPointer().windowModifier) {
+        ReportDesktopPress(bit);
+      } else {
         ReportSdlButton(bit, event.type == SDL_MOUSEBUTTONDOWN);
       }
       break;
