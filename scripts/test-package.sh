@@ -105,9 +105,13 @@ man_warnings=$(man --warnings -l "$root/usr/share/man/man6/noughtcross.6.gz" 2>&
 }
 
 # A minimal system of this release from Debian's archive, as piuparts makes
-# its own.
+# its own. Unstable names itself as testing does: it is the system whose apt
+# takes its packages from sid.
 # shellcheck source=/dev/null
 release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+if apt-get indextargets --format '$(CODENAME)' | grep -qx sid; then
+  release=sid
+fi
 base=$(scripts/debian-system.sh "$release" minbase)
 
 # Both tools log every command they run: the logs are shown when they fail.
