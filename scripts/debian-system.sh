@@ -7,14 +7,17 @@
 #   (gzipped: Debian 12's piuparts unpacks its base with tar -z);
 # - tests: a system with what scripts/setup.sh --tests installs, for building
 #   and testing the project inside it (scripts/test-release.sh). It is made
-#   again too when scripts/setup.sh or debian/control changed since.
+#   again too when scripts/setup.sh or debian/control changed since;
+# - cross ARCH: the same for building and testing for the Debian architecture
+#   ARCH (scripts/test-arch.sh): this machine's architecture with ARCH's
+#   libraries beside, what scripts/setup.sh --cross ARCH installs.
 # Systems are kept in /var/cache/noughtcross, made by one maker at a time.
 # When the archive cannot install what the system needs (a broken day in
 # testing or unstable), it says so in one line and exits with status 3.
 # Needs root (or sudo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-usage="usage: $0 bookworm|trixie|forky|sid minbase|tests"
+usage="usage: $0 bookworm|trixie|forky|sid minbase|tests|cross ARCH"
 release=${1:?$usage}
 kind=${2:?$usage}
 [[ $(id -u) -eq 0 ]] || exec sudo "$0" "$@"
@@ -40,8 +43,10 @@ cache=/var/cache/noughtcross
 case $kind in
   minbase) name=$release-$arch-minbase extension=.tar.gz ;;
   # The packages it holds follow these two files.
-  tests)
-    name=$release-$arch-tests-$(cat scripts/setup.sh debian/control | sha256sum | cut -c1-12)
+  tests | cross)
+    [[ $kind == tests ]] || target=${3:?$usage}
+    name=$release-$arch-$kind${target:+-$target}-$(cat scripts/setup.sh debian/control |
+      sha256sum | cut -c1-12)
     extension=.tar
     ;;
   *)
@@ -82,15 +87,27 @@ if [[ -n $(find "$tarball" -mtime -7 2>/dev/null) ]] && ! { $moving && outdated;
 fi
 echo "== making $tarball" >&2
 # mmdebstrap compresses as the extension says.
-rm -f "$cache/$release-$arch-$kind"*.tar "$cache/$release-$arch-$kind"*.tar.gz \
-  "$cache/$release-$arch-$kind"*.packages
+stem=$cache/$release-$arch-$kind${target:+-$target}
+rm -f "$stem"*.tar "$stem"*.tar.gz "$stem"*.packages
 hooks=()
-if [[ $kind == tests ]]; then
+setup=(--tests)
+if [[ $kind == cross ]]; then
+  setup=(--cross "$target")
+  hooks=(--architectures="$arch,$target")
+  # A library of another architecture must have the same version as this
+  # one's, and the security suite of the archive this machine reaches may
+  # lack that architecture (it has no s390x): such a system takes the release
+  # and its updates only.
+  for index in "${!sources[@]}"; do
+    [[ ${sources[index]} != "$security "* ]] || unset 'sources[index]'
+  done
+fi
+if [[ $kind != minbase ]]; then
   # setup.sh installs the build dependencies from debian/control and the
   # test packages from its own list, with the release's own apt.
-  hooks=(--customize-hook='mkdir -p "$1/tmp/setup"'
+  hooks+=(--customize-hook='mkdir -p "$1/tmp/setup"'
     --customize-hook="copy-in scripts debian /tmp/setup"
-    --chrooted-customize-hook="cd /tmp/setup && scripts/setup.sh --tests"
+    --chrooted-customize-hook="cd /tmp/setup && scripts/setup.sh ${setup[*]}"
     --customize-hook='rm -rf "$1/tmp/setup"')
 fi
 list='chroot "$1" dpkg-query -W -f="\${db:Status-Status} \${Package} \${Version}\n"'

@@ -4,7 +4,10 @@
 # folder given): the source archive (scripts/source-archive.sh), the .dsc and
 # .debian.tar.xz, the .deb and its -dbgsym, the .buildinfo and the .changes.
 # Installs what the build needs first. With --version it only prints the
-# version the package gets here.
+# version the package gets here. With --arch ARCH the package is built for the
+# Debian architecture ARCH with Debian's cross compilers, where
+# scripts/setup.sh --cross ARCH was run (scripts/test-arch.sh), its tests run
+# through qemu-user (or natively, i386's on amd64).
 #
 # The package built on testing or unstable is 3.0-1, as uploaded to unstable
 # (the changelog's entry), with their tools' ways (debhelper compat 14, which
@@ -101,6 +104,14 @@ adjust_for_testing() {
     -e '/^Priority: optional$/d' -e '/^Rules-Requires-Root: no$/d' "$1/control"
 }
 
+if [[ ${1:-} == --arch ]]; then
+  # dpkg-architecture, and so dpkg-checkbuilddeps and dpkg-buildpackage, take
+  # the architecture built for from here. debian/rules runs ctest itself, on
+  # a cross build too, whose programs qemu-user runs.
+  export DEB_HOST_ARCH=${2:?usage: $0 --arch ARCH [FOLDER]}
+  shift 2
+  setup=(--cross "$DEB_HOST_ARCH")
+fi
 if [[ ${1:-} == --version ]]; then
   changelog=$(mktemp)
   trap 'rm -f "$changelog"' EXIT
@@ -115,7 +126,7 @@ out=${out:-$PWD/dist}
 # does, and with the profile the tests' packages need not be installed.
 [[ " ${DEB_BUILD_OPTIONS:-} " != *" nocheck "* || " ${DEB_BUILD_PROFILES:-} " == *" nocheck "* ]] ||
   export DEB_BUILD_PROFILES="${DEB_BUILD_PROFILES:+$DEB_BUILD_PROFILES }nocheck"
-scripts/setup.sh --package
+scripts/setup.sh "${setup[@]:---package}"
 
 git diff --quiet HEAD ||
   echo "package.sh: the package is built from HEAD, without the uncommitted changes" >&2
@@ -155,7 +166,7 @@ else
 fi
 (cd "$source" && "${builder[@]}" env -u DISPLAY -u WAYLAND_DISPLAY -u XAUTHORITY \
   -u XDG_RUNTIME_DIR -u DBUS_SESSION_BUS_ADDRESS -u PULSE_SERVER HOME=/nonexistent \
-  dpkg-buildpackage -us -uc -j"$(nproc)")
+  dpkg-buildpackage -us -uc -j"$(nproc)" ${DEB_HOST_ARCH:+-a "$DEB_HOST_ARCH"})
 
 mkdir -p "$out"
 [[ $(id -u) -ne 0 ]] || find "$work" -maxdepth 1 -type f -exec chown 0:0 {} +

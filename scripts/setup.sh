@@ -2,12 +2,24 @@
 # Installs the Debian packages that are not installed yet: always those the
 # build needs, which debian/control's Build-Depends lists; with --tests also
 # those only the tests need; with --package what building the Debian package
-# needs besides; with --windows the cross compiler of the Windows build. Does
-# nothing when everything is there.
+# needs besides; with --windows the cross compiler of the Windows build; with
+# --qemu what scripts/test-arch.sh needs on this machine; with --cross ARCH
+# what building and testing for another Debian architecture needs, in a system
+# that has ARCH among dpkg's architectures (the throwaway system of
+# scripts/test-arch.sh). Does nothing when everything is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# What the tests build with, and the programs that the end-to-end tests start;
+# for another architecture, the first are that architecture's and the
+# programs this machine's own, and systemd, whose systemd-tmpfiles makes
+# logind's folders in a throwaway system (scripts/test.sh --arch).
+test_libraries=(libgtest-dev libxtst-dev libxrandr-dev)
+window_programs=(xvfb xauth fluxbox pulseaudio pulseaudio-utils pipewire pipewire-pulse
+  wireplumber dbus systemd)
+
 packages=()
+build_dep=()
 case "${1:-}" in
   "") ;;
   # git: the package is built from the committed tree (scripts/package.sh).
@@ -22,15 +34,31 @@ case "${1:-}" in
   # software renderer; the package checks (lintian, the validators of the
   # installed files, the throwaway Debian systems of piuparts and autopkgtest,
   # diffoscope when two builds differ), with git for the package's source.
-  --tests) packages=(git libgtest-dev googletest xvfb xauth libxtst-dev libxrandr-dev fluxbox
-    pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus mutter kwin-x11
+  --tests) packages=(git "${test_libraries[@]}" googletest "${window_programs[@]}" mutter kwin-x11
     kwin-wayland kwin-style-breeze xwayland libgl1-mesa-dri lintian desktop-file-utils
     appstream man-db piuparts mmdebstrap autopkgtest diffoscope-minimal) ;;
+  # The throwaway system of the other architecture, and qemu-user with its
+  # binfmt_misc entries, through which this machine runs that one's programs.
+  --qemu) packages=(mmdebstrap qemu-user-static) ;;
+  # Debian's cross compilers for ARCH, ARCH's libraries of the build and the
+  # tests, and git for the package's source. Never here: dpkg must already
+  # know ARCH, which the throwaway system does.
+  --cross)
+    arch=${2:?usage: $0 --cross ARCH}
+    if [[ $arch != "$(dpkg --print-architecture)" ]] &&
+      ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+      echo "$0: dpkg has no architecture $arch here: scripts/test-arch.sh $arch makes a system that has" >&2
+      exit 2
+    fi
+    packages=(git "crossbuild-essential-$arch" "${test_libraries[@]/%/:$arch}"
+      "${window_programs[@]}")
+    build_dep=(-a "$arch")
+    ;;
   # The Windows build (POSIX threads for std::thread), its zip and installer,
   # and git for the source archive they point to.
   --windows) packages=(g++-mingw-w64-x86-64-posix zip nsis git) ;;
   *)
-    echo "usage: $0 [--tests | --package | --windows]" >&2
+    echo "usage: $0 [--tests | --package | --windows | --qemu | --cross ARCH]" >&2
     exit 2
     ;;
 esac
@@ -59,9 +87,9 @@ fi
 
 # dpkg-checkbuilddeps (from dpkg-dev, which build-essential brings) says
 # whether every Build-Depends is met.
-if ! command -v dpkg-checkbuilddeps >/dev/null || ! dpkg-checkbuilddeps >/dev/null 2>&1; then
+if ! command -v dpkg-checkbuilddeps >/dev/null || ! dpkg-checkbuilddeps "${build_dep[@]}" >/dev/null 2>&1; then
   update_once
-  "${apt[@]}" build-dep -y --no-install-recommends ./
+  "${apt[@]}" build-dep -y --no-install-recommends "${build_dep[@]}" ./
 fi
 
 missing=()

@@ -4,16 +4,26 @@
 # copy of this checkout, its committed tree with the uncommitted changes laid
 # over it, in a system with what scripts/setup.sh --tests installs there
 # (scripts/debian-system.sh keeps it), then scripts/test.sh with the
-# arguments given. The system runs in mount and PID namespaces of its own and
-# is deleted afterwards. Needs root (or sudo).
+# arguments given. With --arch ARCH the system is one for building for the
+# Debian architecture ARCH, and scripts/test.sh --arch ARCH tests that
+# (scripts/test-arch.sh). The system runs in mount and PID namespaces of its
+# own and is deleted afterwards. Needs root (or sudo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-release=${1:?usage: $0 bookworm|trixie|forky|sid [arguments of scripts/test.sh]}
+system=(tests)
+test=()
+if [[ ${1:-} == --arch ]]; then
+  system=(cross "${2:?usage: $0 --arch ARCH RELEASE [arguments of scripts/test.sh]}")
+  test=(--arch "$2")
+  shift 2
+fi
+release=${1:?usage: $0 [--arch ARCH] bookworm|trixie|forky|sid [arguments of scripts/test.sh]}
 shift
+set -- "${test[@]}" "$@"
 
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-tarball=$(scripts/debian-system.sh "$release" tests)
+tarball=$(scripts/debian-system.sh "$release" "${system[@]}")
 work=$(mktemp -d "${TMPDIR:-/tmp}/noughtcross-$release.XXXXXX")
 trap '"${sudo[@]}" rm -rf --one-file-system "$work"' EXIT
 root=$work/root

@@ -14,8 +14,16 @@ namespace {
 // Where the window opens on the 1920x1080 screen without a window manager.
 constexpr Position kOpening{639, 299};
 
+// StartGame waits for the Comfy label, the first screen's last drawing; on a
+// slow machine (the game under qemu-user) the window may show it before the
+// rest of the screen.
+bool FirstScreenComplete(const Screenshot& shot) {
+  return DifferenceFromFirstScreen(shot).count == 0;
+}
+
 TEST_P(WindowSuiteTest, FirstScreenIsTheGamesOwnDrawingInItsPalette) {
   ASSERT_NO_FATAL_FAILURE(StartGame());
+  WaitForScreen(FirstScreenComplete);
   const Screenshot shot = lastShot_;
   const ScreenDifference difference = DifferenceFromFirstScreen(shot);
   EXPECT_EQ(difference.count, 0) << "pixels differ, the first at (" << difference.firstX << ", "
@@ -121,6 +129,7 @@ TEST_P(WindowSuiteTest, ClickOnARoleButtonSelectsIt) {
 // Typed characters reach the game: M mutes, and the "Mute" label turns colour 5.
 TEST_P(WindowSuiteTest, MKeyTogglesTheMuteLabelColour) {
   ASSERT_NO_FATAL_FAILURE(StartGame());
+  ASSERT_TRUE(WaitForScreen(FirstScreenComplete)) << "the first screen is not shown whole";
   const std::vector<Position> glyph = MuteLabelGlyph(lastShot_);
   ASSERT_GT(glyph.size(), 20u);
   EXPECT_TRUE(GlyphIn(glyph, 0)(lastShot_)) << "sound on: black label";

@@ -96,8 +96,16 @@ XvfbServer::XvfbServer(int depth, int width, int height) {
     const std::string fd = std::to_string(pipeFds[1]);
     const std::string screen =
         std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-           "tcp", "-noreset", static_cast<char*>(nullptr));
+    std::vector<const char*> arguments = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                                          screen.c_str(), "-nolisten",  "tcp",      "-noreset"};
+    // A client under qemu-user of the other byte order shares its pixels with
+    // this machine's server in its own order, which the server reads in its
+    // own: scripts/test.sh --arch asks for a server without shared memory.
+    if (getenv("NC_XVFB_WITHOUT_MIT_SHM") != nullptr) {
+      arguments.insert(arguments.end(), {"-extension", "MIT-SHM"});
+    }
+    arguments.push_back(nullptr);
+    execvp("Xvfb", const_cast<char* const*>(arguments.data()));
     _exit(127);
   }
   close(pipeFds[1]);
