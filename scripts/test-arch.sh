@@ -14,12 +14,13 @@ cd "$(dirname "$0")/.."
 # shellcheck source=/dev/null
 release=$(. /etc/os-release && echo "$VERSION_CODENAME")
 
-# Debian's release architectures besides amd64, and qemu's name for each.
-declare -A qemu=([arm64]=aarch64 [armhf]=arm [i386]=i386 [ppc64el]=ppc64le [riscv64]=riscv64
-  [s390x]=s390x)
+# Debian's release architectures besides amd64, and qemu's name for each:
+# riscv64 is one from Debian 13 on, mips64el was one up to Debian 12.
+declare -A qemu=([arm64]=aarch64 [armhf]=arm [i386]=i386 [ppc64el]=ppc64le [s390x]=s390x)
 case $release in
   bookworm) qemu+=([armel]=arm [mips64el]=mips64el) ;;
-  trixie) qemu+=([armel]=arm) ;;
+  trixie) qemu+=([armel]=arm [riscv64]=riscv64) ;;
+  *) qemu+=([riscv64]=riscv64) ;;
 esac
 arch=${1:-}
 if [[ -z $arch || -z ${qemu[$arch]:-} ]]; then
