@@ -5,8 +5,9 @@
 //     screen, the CPU it uses while idle and its peak resident memory; with
 //     --dpi, with Xft.dpi N in the server's resource database (a whole-number
 //     scale: the first screen is recognised in whole blocks);
-//   startup_benchmark --desktop gnome-x11|gnome-wayland|kde-x11|kde-wayland <program>
-//     the same on a desktop of its own (tests/desktop), and the CPU the
+//   startup_benchmark --desktop ID <program>
+//     the same on a desktop of its own (an id of tests/desktop's table:
+//     gnome-x11, xfce, sway, ...), and the CPU the
 //     desktop's processes use while the program idles and, before it starts,
 //     while the desktop is alone; both idle periods begin once the desktop has
 //     settled for 5 s;
@@ -139,19 +140,6 @@ long PeakRssKilobytes(pid_t pid) {
 double PercentOfOneCore(long long nanoseconds, Clock::duration period) {
   return 100.0 * static_cast<double>(nanoseconds) / 1e9 /
          std::chrono::duration<double>(period).count();
-}
-
-std::optional<DesktopKind> DesktopNamed(const std::string& name) {
-  const std::pair<const char*, DesktopKind> names[] = {
-      {"gnome-x11", DesktopKind::kGnomeX11},
-      {"gnome-wayland", DesktopKind::kGnomeWayland},
-      {"kde-x11", DesktopKind::kKdeX11},
-      {"kde-wayland", DesktopKind::kKdeWayland},
-  };
-  for (const auto& [text, kind] : names) {
-    if (name == text) return kind;
-  }
-  return std::nullopt;
 }
 
 double Ms(Clock::duration duration) {
@@ -359,12 +347,13 @@ int main(int argc, char** argv) {
     argv += 2;
   }
   const bool sound = argc == 3 && std::string(argv[1]) == "--click-to-sound";
-  const std::optional<DesktopKind> desktopKind =
-      argc == 4 && std::string(argv[1]) == "--desktop" ? DesktopNamed(argv[2]) : std::nullopt;
-  if ((argc != 2 && !sound && !desktopKind) || (display == nullptr && !desktopKind)) {
+  const DesktopRow* desktopRow =
+      argc == 4 && std::string(argv[1]) == "--desktop" ? DesktopWithId(argv[2]) : nullptr;
+  if ((argc != 2 && !sound && desktopRow == nullptr) ||
+      (display == nullptr && desktopRow == nullptr)) {
     std::fprintf(stderr,
                  "usage: DISPLAY=:N startup_benchmark [--click-to-sound | --dpi N] <program>\n"
-                 "       startup_benchmark --desktop gnome-x11|gnome-wayland|kde-x11|kde-wayland "
+                 "       startup_benchmark --desktop ID (gnome-x11, xfce, sway, ...) "
                  "<program>\n");
     return 2;
   }
@@ -373,8 +362,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<DesktopSession> desktop;
   std::vector<EnvironmentChange> environment;
   double desktopAlonePercent = 0;
-  if (desktopKind) {
-    desktop = std::make_unique<DesktopSession>(*desktopKind);
+  if (desktopRow != nullptr) {
+    desktop = std::make_unique<DesktopSession>(*desktopRow);
     if (desktop->DisplayName().empty()) {
       std::fprintf(stderr, "startup_benchmark: the desktop did not start:\n%s\n",
                    desktop->Log().c_str());

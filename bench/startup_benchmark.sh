@@ -9,7 +9,7 @@
 # beside the same click written into an already open stream; and for 10 s after
 # the last cue, the CPU while idle and whether the sink has suspended.
 #   bench/startup_benchmark.sh [--desktop NAME | --sdl2-compat] [build directory, default build-bench]
-# With --desktop (gnome-x11, gnome-wayland, kde-x11 or kde-wayland) every run
+# With --desktop (an id of the desktop table: gnome-x11, xfce, sway, ...) every run
 # starts that desktop headless instead of Xvfb, as the desktop tests do, and
 # also measures the CPU of the desktop's processes (compositor, Xwayland, bus)
 # for 10 s alone and for the 10 s the program idles on it, each once the

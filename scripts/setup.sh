@@ -31,11 +31,19 @@ case "${1:-}" in
   # that record and play through either; the desktops they start, GNOME's
   # mutter and KDE's KWin (with the frame Plasma draws), on X11 and as Wayland
   # compositors with Xwayland, each on a bus of its own, drawing with Mesa's
-  # software renderer; the package checks (lintian, the validators of the
-  # installed files, the throwaway Debian systems of piuparts and autopkgtest,
-  # diffoscope when two builds differ), with git for the package's source.
+  # software renderer, and the other desktops' window managers with the
+  # settings daemons their sessions start beside them (Xfce's xfwm4 and
+  # xfsettingsd, MATE's marco and its settings daemon, Cinnamon's muffin, which
+  # needs its settings daemon's schemas, the openbox of LXDE and LXQt) and
+  # sway, with its wallpaper as Debian's configuration names it and xhost to
+  # let root's clients into the Xwayland of its user; the package checks
+  # (lintian, the validators of the installed files, the throwaway Debian
+  # systems of piuparts and autopkgtest, diffoscope when two builds differ),
+  # with git for the package's source.
   --tests) packages=(git "${test_libraries[@]}" googletest "${window_programs[@]}" mutter kwin-x11
-    kwin-wayland kwin-style-breeze xwayland libgl1-mesa-dri lintian desktop-file-utils
+    kwin-wayland kwin-style-breeze xwayland libgl1-mesa-dri xfwm4 xfce4-settings marco
+    mate-settings-daemon muffin cinnamon-settings-daemon openbox sway sway-backgrounds swaybg
+    x11-xserver-utils lintian desktop-file-utils
     appstream man-db piuparts mmdebstrap autopkgtest diffoscope-minimal) ;;
   # The throwaway system of the other architecture, and qemu-user with its
   # binfmt_misc entries, through which this machine runs that one's programs.
@@ -73,13 +81,15 @@ update_once() {
 }
 
 # Where this release and architecture have them (apt offers a version of
-# them), the tests take two more: sdl2-compat (SDL2's interface over SDL3), on
-# which the end-to-end tests run as well as on classic SDL2, and Wine, which
-# runs the Windows build's tests (Debian builds it for amd64 and arm64 only).
+# them), the tests take more: sdl2-compat (SDL2's interface over SDL3), on
+# which the end-to-end tests run as well as on classic SDL2; Wine, which runs
+# the Windows build's tests (Debian builds it for amd64 and arm64 only); labwc,
+# and wlrctl, whose virtual pointer and foreign-toplevel requests click and
+# close windows under labwc and sway (Debian 13 has both).
 if [[ ${1:-} == --tests ]]; then
   # apt knows of no package before its first update.
   compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null || update_once
-  for package in libsdl2-compat wine64; do
+  for package in libsdl2-compat wine64 labwc wlrctl; do
     candidate=$(apt-cache policy "$package" 2>/dev/null | sed -n 's/^ *Candidate: //p')
     [[ -z $candidate || $candidate == "(none)" ]] || packages+=("$package")
   done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit, headless and
 # end-to-end suites (the end-to-end tests start their own X server and sound
-# server), the program under GNOME and KDE on X11 and Wayland
+# server), the program under the desktops of the release: GNOME and KDE on X11
+# and Wayland, Xfce, Cinnamon, openbox, labwc and sway
 # (scripts/test-desktops.sh), the Debian package checked, installed, played and
 # purged in throwaway systems of this machine's release
 # (scripts/test-package.sh), the Windows build under Wine

@@ -3,7 +3,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/capability.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -21,42 +23,28 @@ namespace {
 
 constexpr Milliseconds kDesktopStartTimeout{60000};
 constexpr Milliseconds kDesktopStopTimeout{10000};
+constexpr Milliseconds kCommandTimeout{10000};
 // GNOME on Wayland's two monitors.
 constexpr MonitorArea kLeftMonitor{0, 0, 1920, 1080};
 constexpr MonitorArea kRightPrimaryMonitor{1920, 0, 1280, 1024};
 
-// The installed kwin_wayland carries the capability to raise its own limits.
-// Where this process's bounding set lacks it (a container), exec refuses such
-// a file; a copy without the capability runs instead.
-std::string KWinWayland(const std::string& folder) {
-  const std::string installed = "/usr/bin/kwin_wayland";
-  if (getxattr(installed.c_str(), "security.capability", nullptr, 0) <= 0 ||
-      prctl(PR_CAPBSET_READ, CAP_SYS_RESOURCE) == 1) {
-    return installed;
-  }
-  const std::string copy = folder + "/kwin_wayland";
-  std::filesystem::copy_file(installed, copy);
-  return copy;
-}
-
-// A command for the Wayland compositors to start once their Xwayland runs: it
-// writes the variables the compositor gave it and its own process id to
-// `folder`/session, then waits to be ended (mutter quits when it ends; KWin
-// starts it in a process group of its own).
-std::string WriteReporter(const std::string& folder) {
-  const std::string path = folder + "/report-session";
-  std::ofstream(path)
-      << "#!/bin/sh\n"
-      << "printf '%s\\n%s\\n%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" \"$WAYLAND_DISPLAY\" $$ >"
-      << folder << "/session.new\n"
-      << "mv " << folder << "/session.new " << folder << "/session\n"
-      << "exec sleep infinity\n";
+void WriteExecutable(const std::string& path, const std::string& text) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path) << text;
   chmod(path.c_str(), 0755);
-  return path;
 }
 
-std::string Mode(const MonitorArea& area) {
-  return std::to_string(area.width) + "x" + std::to_string(area.height);
+// What a Wayland compositor starts once its Xwayland runs: it writes the
+// variables the compositor gave it and its own process id to $HOME/session,
+// then waits to be ended (mutter quits when it ends; KWin starts it in a
+// process group of its own).
+void WriteReporter(const std::string& home) {
+  WriteExecutable(home + "/bin/report-session",
+                  "#!/bin/sh\n"
+                  "printf '%s\\n%s\\n%s\\n%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" "
+                  "\"$WAYLAND_DISPLAY\" \"$SWAYSOCK\" $$ >\"$HOME/session.new\"\n"
+                  "mv \"$HOME/session.new\" \"$HOME/session\"\n"
+                  "exec sleep infinity\n");
 }
 
 // A monitor of mutter's headless session and how GNOME's settings keep it.
@@ -65,9 +53,6 @@ struct VirtualMonitor {
   int scale = 1;
   bool primary = false;
 };
-// GNOME on Wayland's two monitors, the right one primary.
-const std::vector<VirtualMonitor> kTwoMonitors = {{kLeftMonitor}, {kRightPrimaryMonitor, 1, true}};
-const std::vector<VirtualMonitor> kMonitorAt200Percent = {{{0, 0, 3840, 2160}, 2, true}};
 
 // GNOME keeps the arrangement and the scale of the monitors that its settings
 // make in the user's monitors.xml; mutter names its virtual monitors Meta-0,
@@ -92,18 +77,13 @@ void WriteMonitorsConfiguration(const std::string& home,
       << "<monitors version=\"2\"><configuration>" << logical << "</configuration></monitors>\n";
 }
 
-// mutter as a headless Wayland compositor with these monitors.
-std::vector<std::string> MutterOnWayland(const std::string& folder,
-                                         const std::vector<VirtualMonitor>& monitors) {
-  WriteMonitorsConfiguration(folder, monitors);
-  std::vector<std::string> command = {"mutter", "--wayland", "--headless"};
-  for (const VirtualMonitor& monitor : monitors) {
-    command.push_back("--virtual-monitor");
-    command.push_back(Mode(monitor.area));
-  }
-  command.push_back("--");
-  command.push_back(WriteReporter(folder));
-  return command;
+// GNOME on Wayland's two monitors, the right one primary.
+void WriteTwoMonitors(const std::string& home) {
+  WriteMonitorsConfiguration(home, {{kLeftMonitor}, {kRightPrimaryMonitor, 1, true}});
+}
+
+void WriteMonitorAt200Percent(const std::string& home) {
+  WriteMonitorsConfiguration(home, {{{0, 0, 3840, 2160}, 2, true}});
 }
 
 // KWin 6.7 sends Xwayland's XTest input through its eis plugin and asks the
@@ -115,38 +95,125 @@ void WriteKWinConfiguration(const std::string& home) {
   std::ofstream(home + "/.config/kwinrc") << "[Plugins]\neisEnabled=false\n";
 }
 
-std::vector<std::string> Command(DesktopKind kind, const std::string& folder) {
-  switch (kind) {
-    case DesktopKind::kGnomeX11:
-    case DesktopKind::kGnomeX11At200Percent:
-      return {"mutter", "--x11", "--replace"};
-    case DesktopKind::kKdeX11:
-      return {"kwin_x11", "--replace"};
-    case DesktopKind::kGnomeWayland:
-      return MutterOnWayland(folder, kTwoMonitors);
-    case DesktopKind::kGnomeWaylandAt200Percent:
-      return MutterOnWayland(folder, kMonitorAt200Percent);
-    case DesktopKind::kKdeWayland:
-      WriteKWinConfiguration(folder);
-      return {KWinWayland(folder),
-              "--virtual",
-              "--xwayland",
-              "--width",
-              "1920",
-              "--height",
-              "1080",
-              "--no-lockscreen",
-              WriteReporter(folder)};
+// KWin's configuration, and the installed kwin_wayland, which carries the
+// capability to raise its own limits.
+// Where this process's bounding set lacks it (a container), exec refuses such
+// a file; a copy without the capability, first on the session's path, runs
+// instead.
+void PrepareKWinWayland(const std::string& home) {
+  WriteKWinConfiguration(home);
+  const std::string installed = "/usr/bin/kwin_wayland";
+  if (getxattr(installed.c_str(), "security.capability", nullptr, 0) <= 0 ||
+      prctl(PR_CAPBSET_READ, CAP_SYS_RESOURCE) == 1) {
+    return;
   }
-  return {};
+  std::filesystem::create_directories(home + "/bin");
+  std::filesystem::copy_file(installed, home + "/bin/kwin_wayland");
 }
 
-bool At200Percent(DesktopKind kind) {
-  return kind == DesktopKind::kGnomeX11At200Percent ||
-         kind == DesktopKind::kGnomeWaylandAt200Percent;
+// The user's sway configuration as a session starts with it: Debian's own,
+// on the headless output of the screen's size, and the reporter. Run as
+// nobody, Xwayland lets the test's clients of root in too.
+void WriteSwayConfiguration(const std::string& home) {
+  std::filesystem::create_directories(home + "/.config/sway");
+  std::ofstream(home + "/.config/sway/config")
+      << "include /etc/sway/config\n"
+         "output HEADLESS-1 mode 1920x1080\n"
+         "exec sh -c 'xhost +si:localuser:root && exec report-session'\n";
 }
 
 }  // namespace
+
+constexpr const char* kWlrootsAnnouncesNoActions =
+    "wlroots' X11 window manager announces no allowed actions for any window";
+
+// The wlroots compositors run on wlroots' headless backend, drawing with its
+// software renderer, with no input devices but those the test makes.
+const DesktopRow kDesktops[10] = {
+    {.name = "GnomeX11",
+     .id = "gnome-x11",
+     .wayland = false,
+     .session = "exec mutter --x11 --replace"},
+    {.name = "GnomeWayland",
+     .id = "gnome-wayland",
+     .wayland = true,
+     .session = "exec mutter --wayland --headless --virtual-monitor 1920x1080 "
+                "--virtual-monitor 1280x1024 -- report-session",
+     .prepare = WriteTwoMonitors,
+     .primary = kRightPrimaryMonitor,
+     .controls = DesktopControls::kWaylandXTest},
+    {.name = "KdeX11", .id = "kde-x11", .wayland = false, .session = "exec kwin_x11 --replace"},
+    {.name = "KdeWayland",
+     .id = "kde-wayland",
+     .wayland = true,
+     .session = "exec kwin_wayland --virtual --xwayland --width 1920 --height 1080 "
+                "--no-lockscreen report-session",
+     .prepare = PrepareKWinWayland,
+     .controls = DesktopControls::kWaylandXTest,
+     .dropsFirstXTestEvent = true},
+    // Xfce's session starts its settings daemon beside the window manager.
+    {.name = "Xfce",
+     .id = "xfce",
+     .wayland = false,
+     .session = "xfsettingsd --no-daemon & exec xfwm4 --replace"},
+    // MATE's settings daemon reckons the Xft.dpi it publishes from the
+    // display's size in millimetres.
+    {.name = "Mate",
+     .id = "mate",
+     .wayland = false,
+     .session = "mate-settings-daemon & exec marco --replace",
+     .dpi = 96},
+    {.name = "Cinnamon", .id = "cinnamon", .wayland = false, .session = "exec muffin --replace"},
+    // LXDE's and LXQt's sessions both run openbox.
+    {.name = "Openbox", .id = "openbox", .wayland = false, .session = "exec openbox --replace"},
+    {.name = "Labwc",
+     .id = "labwc",
+     .wayland = true,
+     .session = "WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman "
+                "exec labwc -s report-session",
+     .controls = DesktopControls::kLabwc,
+     .actionsUnannounced = kWlrootsAnnouncesNoActions},
+    {.name = "Sway",
+     .id = "sway",
+     .wayland = true,
+     .session = "WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman exec sway",
+     .prepare = WriteSwayConfiguration,
+     .controls = DesktopControls::kSway,
+     .refusesRoot = true,
+     .actionsUnannounced = kWlrootsAnnouncesNoActions,
+     .pickerCannot = "sway puts an X11 window where it likes, not where the window asks"},
+};
+
+// GNOME's own defaults for mutter, which its schemas override for the GNOME
+// desktop: in mutter 50 monitors laid out in logical pixels, and Xwayland's
+// clients drawing at the monitor's scale themselves.
+const DesktopRow kDesktopsAt200Percent[2] = {
+    {.name = "GnomeX11At200Percent",
+     .id = "gnome-x11-200",
+     .wayland = false,
+     .session = "exec mutter --x11 --replace",
+     .width = 3840,
+     .height = 2160,
+     .resources = "Xft.dpi:\t192\n"},
+    {.name = "GnomeWaylandAt200Percent",
+     .id = "gnome-wayland-200",
+     .wayland = true,
+     .session = "XDG_CURRENT_DESKTOP=GNOME exec mutter --wayland --headless --virtual-monitor "
+                "3840x2160 -- report-session",
+     .prepare = WriteMonitorAt200Percent,
+     .resources = "Xft.dpi:\t192\n",
+     .controls = DesktopControls::kWaylandXTest},
+};
+
+const DesktopRow* DesktopWithId(const std::string& id) {
+  for (const DesktopRow& row : kDesktops) {
+    if (id == row.id) return &row;
+  }
+  for (const DesktopRow& row : kDesktopsAt200Percent) {
+    if (id == row.id) return &row;
+  }
+  return nullptr;
+}
 
 bool MutterHasX11Mode() {
   static const bool has = [] {
@@ -161,13 +228,47 @@ bool MutterHasX11Mode() {
   return has;
 }
 
-DesktopSession::DesktopSession(DesktopKind kind) {
+namespace {
+
+bool OnPath(const std::string& program) {
+  const char* path = getenv("PATH");
+  const std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+  for (size_t start = 0;;) {
+    const size_t end = folders.find(':', start);
+    if (access((folders.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) {
+      return true;
+    }
+    if (end == std::string::npos) return false;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+// The program the session's command ends in.
+std::string DesktopSession::Unavailable() const {
+  const std::string session = row_.session;
+  const size_t exec = session.rfind("exec ");
+  const std::string program =
+      exec == std::string::npos ? ""
+                                : session.substr(exec + 5, session.find(' ', exec + 5) - exec - 5);
+  if (!program.empty() && !OnPath(program)) {
+    return program + " is not installed: this release has none";
+  }
+  if (session.find("mutter --x11") != std::string::npos && !MutterHasX11Mode()) {
+    return "mutter has no X11 mode: GNOME runs on Wayland only";
+  }
+  return "";
+}
+
+DesktopSession::DesktopSession(const DesktopRow& row) : row_(row) {
+  if (!Unavailable().empty()) return;
   char folder[] = "/tmp/noughtcross-desktop-XXXXXX";
   if (mkdtemp(folder) == nullptr) return;
   folder_ = folder;
   runtime_ = folder_ + "/runtime";
   mkdir(runtime_.c_str(), 0700);
-  Start(kind);
+  Start();
   if (authority_.empty()) {
     unsetenv("XAUTHORITY");
   } else {
@@ -179,16 +280,14 @@ DesktopSession::DesktopSession(DesktopKind kind) {
     display_.clear();
     return;
   }
-  // Mutter names its primary monitor to Xwayland a moment after it has started.
-  if (kind == DesktopKind::kGnomeWayland &&
-      !WaitUntil([&] { return ReadPrimaryMonitor() == kRightPrimaryMonitor; },
-                 kDesktopStartTimeout)) {
+  if (row_.primary != MonitorArea{} &&
+      !WaitUntil([&] { return ReadPrimaryMonitor() == row_.primary; }, kDesktopStartTimeout)) {
     display_.clear();
     return;
   }
   // With KWin's eis plugin off, Xwayland drops the first XTest event it gets
   // (KWin 6.7): a motion to where the pointer is, a second before the tests'.
-  if (kind == DesktopKind::kKdeWayland) {
+  if (row_.dropsFirstXTestEvent) {
     Display* display = XOpenDisplay(display_.c_str());
     if (display != nullptr) {
       Window root, child;
@@ -201,8 +300,8 @@ DesktopSession::DesktopSession(DesktopKind kind) {
       std::this_thread::sleep_for(std::chrono::seconds(1));
     }
   }
-  // What GNOME's settings daemon publishes at 200 %; the bare compositor publishes none.
-  if (At200Percent(kind)) x.SetResources("Xft.dpi:\t192\n");
+  // What the desktop's settings daemon publishes; the bare compositors publish none.
+  if (*row_.resources != '\0') x.SetResources(row_.resources);
   primary_ = ReadPrimaryMonitor();
 }
 
@@ -230,21 +329,29 @@ MonitorArea DesktopSession::ReadPrimaryMonitor() const {
   return area;
 }
 
-void DesktopSession::Start(DesktopKind kind) {
-  const bool wayland = kind == DesktopKind::kGnomeWayland || kind == DesktopKind::kKdeWayland ||
-                       kind == DesktopKind::kGnomeWaylandAt200Percent;
-  if (kind == DesktopKind::kGnomeX11At200Percent) {
-    xvfb_ = std::make_unique<XvfbServer>(24, 3840, 2160);
-    if (xvfb_->Name().empty()) return;
-  } else if (!wayland) {
-    xvfb_ = std::make_unique<XvfbServer>();
+void DesktopSession::Start() {
+  if (!row_.wayland) {
+    xvfb_ = std::make_unique<XvfbServer>(24, row_.width, row_.height, row_.dpi);
     if (xvfb_->Name().empty()) return;
   }
   // The folder of X sockets, which the system makes at boot: KWin will not
   // start Xwayland without it, where no X server has run since (a fresh /tmp).
-  if (wayland && mkdir("/tmp/.X11-unix", 01777) == 0) chmod("/tmp/.X11-unix", 01777);
-  std::vector<std::string> command = {"dbus-run-session", "--"};
-  for (std::string& word : Command(kind, folder_)) command.push_back(std::move(word));
+  if (row_.wayland && mkdir("/tmp/.X11-unix", 01777) == 0) chmod("/tmp/.X11-unix", 01777);
+  WriteReporter(folder_);
+  if (row_.prepare != nullptr) row_.prepare(folder_);
+  std::vector<std::string> command = {"dbus-run-session", "--", "sh", "-c", row_.session};
+  const bool asNobody = row_.refusesRoot && getuid() == 0;
+  const passwd* nobody = asNobody ? getpwnam("nobody") : nullptr;
+  if (asNobody) {
+    if (nobody == nullptr) return;
+    // Xwayland's socket folder, which a server of root's may have made first
+    // (mode 0755 where wlroots made it), is everyone's.
+    chmod("/tmp/.X11-unix", 01777);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_)) {
+      lchown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid);
+    }
+    chown(folder_.c_str(), nobody->pw_uid, nobody->pw_gid);
+  }
 
   group_ = fork();
   if (group_ == 0) {
@@ -254,18 +361,20 @@ void DesktopSession::Start(DesktopKind kind) {
     const int logFd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(logFd, STDOUT_FILENO);
     dup2(logFd, STDERR_FILENO);
+    if (nobody != nullptr && (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
+                              setuid(nobody->pw_uid) != 0)) {
+      _exit(126);
+    }
     setenv("HOME", folder_.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
     // No GPU: the compositors draw with Mesa's software renderer wherever they run.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    const char* path = getenv("PATH");
+    setenv("PATH", (folder_ + "/bin:" + (path != nullptr ? path : "/usr/bin:/bin")).c_str(), 1);
     for (const char* name :
-         {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"})
+         {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "SWAYSOCK", "DBUS_SESSION_BUS_ADDRESS"})
       unsetenv(name);
-    if (!wayland) setenv("DISPLAY", xvfb_->Name().c_str(), 1);
-    // GNOME's own defaults for mutter, which its schemas override for the GNOME
-    // desktop: in mutter 50 monitors laid out in logical pixels, and Xwayland's
-    // clients drawing at the monitor's scale themselves.
-    if (kind == DesktopKind::kGnomeWaylandAt200Percent) setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+    if (!row_.wayland) setenv("DISPLAY", xvfb_->Name().c_str(), 1);
     std::vector<char*> argv;
     for (std::string& word : command) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -275,7 +384,7 @@ void DesktopSession::Start(DesktopKind kind) {
   if (group_ < 0) return;
   setpgid(group_, group_);
 
-  if (!wayland) {
+  if (!row_.wayland) {
     display_ = xvfb_->Name();
     return;
   }
@@ -292,6 +401,7 @@ void DesktopSession::Start(DesktopKind kind) {
   std::getline(session, display_);
   std::getline(session, authority_);
   std::getline(session, wayland_);
+  std::getline(session, swaySocket_);
   session >> reporter_;
 }
 
@@ -337,4 +447,119 @@ std::vector<pid_t> DesktopSession::Processes() const {
 std::string DesktopSession::Log() const {
   std::ifstream file(folder_ + "/log");
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+bool DesktopSession::RunInSession(const std::vector<std::string>& command) const {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int logFd = open((folder_ + "/log").c_str(), O_WRONLY | O_APPEND);
+    dup2(logFd, STDOUT_FILENO);
+    dup2(logFd, STDERR_FILENO);
+    setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    setenv("WAYLAND_DISPLAY", wayland_.c_str(), 1);
+    setenv("SWAYSOCK", swaySocket_.c_str(), 1);
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 ||
+      !WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, kCommandTimeout)) {
+    if (pid > 0) kill(pid, SIGKILL);
+    return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+namespace {
+
+// sway's criteria name an Xwayland window by its X11 id.
+std::string SwayWindow(Window window) {
+  return "[id=" + std::to_string(window) + "] ";
+}
+
+// wlrctl matches foreign toplevels by their title.
+std::string LabwcWindow(XClient& x, Window window) {
+  return "title:" + x.Title(window);
+}
+
+}  // namespace
+
+void DesktopSession::Close(XClient& x, Window window) {
+  switch (row_.controls) {
+    case DesktopControls::kX11:
+    case DesktopControls::kWaylandXTest:
+      x.RequestClose(window);
+      break;
+    case DesktopControls::kSway:
+      RunInSession({"swaymsg", SwayWindow(window) + "kill"});
+      break;
+    case DesktopControls::kLabwc:
+      RunInSession({"wlrctl", "toplevel", "close", LabwcWindow(x, window)});
+      break;
+  }
+}
+
+void DesktopSession::MakeFullScreen(XClient& x, Window window) {
+  switch (row_.controls) {
+    case DesktopControls::kX11:
+    case DesktopControls::kWaylandXTest:
+      x.RequestFullScreen(window);
+      break;
+    // As sway's binding ($mod+f) does.
+    case DesktopControls::kSway:
+      RunInSession({"swaymsg", SwayWindow(window) + "fullscreen enable"});
+      break;
+    case DesktopControls::kLabwc:
+      RunInSession({"wlrctl", "toplevel", "fullscreen", LabwcWindow(x, window)});
+      break;
+  }
+}
+
+void DesktopSession::Activate(XClient& x, Window window) {
+  switch (row_.controls) {
+    case DesktopControls::kX11:
+    case DesktopControls::kWaylandXTest:
+      x.RequestActivation(window);
+      break;
+    case DesktopControls::kSway:
+      RunInSession({"swaymsg", SwayWindow(window) + "focus"});
+      break;
+    case DesktopControls::kLabwc:
+      RunInSession({"wlrctl", "toplevel", "focus", LabwcWindow(x, window)});
+      break;
+  }
+}
+
+const char* DesktopSession::ClickThroughDesktopMissing() const {
+  const bool wlrctl =
+      row_.controls == DesktopControls::kSway || row_.controls == DesktopControls::kLabwc;
+  if (wlrctl && !OnPath("wlrctl")) {
+    return "no virtual pointer: this release has no wlrctl";
+  }
+  return nullptr;
+}
+
+bool DesktopSession::ClickThroughDesktop(XClient& x, Window window, int clientX, int clientY) {
+  int originX = 0, originY = 0;
+  x.ClientOrigin(window, originX, originY);
+  const std::string screenX = std::to_string(originX + clientX);
+  const std::string screenY = std::to_string(originY + clientY);
+  switch (row_.controls) {
+    case DesktopControls::kX11:
+      x.MovePointer(window, clientX, clientY);
+      x.Click(1);
+      return true;
+    case DesktopControls::kWaylandXTest:
+      return false;
+    // The virtual pointer moves by steps: to the screen's corner first.
+    case DesktopControls::kSway:
+    case DesktopControls::kLabwc:
+      return RunInSession({"wlrctl", "pointer", "move", "-100000", "-100000"}) &&
+             RunInSession({"wlrctl", "pointer", "move", screenX, screenY}) &&
+             RunInSession({"wlrctl", "pointer", "click", "left"});
+  }
+  return false;
 }

@@ -1,7 +1,6 @@
-// The program on the desktops people use: GNOME and KDE, each on X11 and on
-// Wayland (where the program runs in the compositor's Xwayland). Each desktop
-// starts once for its whole table of tests. GNOME's X11 rows are skipped
-// where mutter has no X11 mode.
+// The program on the desktops people use (the table in desktop_session.h), on
+// X11 or in a Wayland compositor's Xwayland. Each desktop starts once for its
+// whole table of tests.
 #include <X11/keysym.h>
 // Before Xlib, whose None and Bool would clash with GoogleTest's own names.
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "desktop/desktop_session.h"
@@ -19,35 +19,23 @@
 
 namespace {
 
-template <DesktopKind kind>
-struct Desktop {
-  static constexpr DesktopKind kKind = kind;
+// The table's rows as types, one test suite each, so that each desktop starts
+// once for all its tests.
+template <size_t index>
+struct TableRow {
+  static const DesktopRow& Get() { return kDesktops[index]; }
 };
-using GnomeX11 = Desktop<DesktopKind::kGnomeX11>;
-using GnomeWayland = Desktop<DesktopKind::kGnomeWayland>;
-using KdeX11 = Desktop<DesktopKind::kKdeX11>;
-using KdeWayland = Desktop<DesktopKind::kKdeWayland>;
-using GnomeX11At200Percent = Desktop<DesktopKind::kGnomeX11At200Percent>;
-using GnomeWaylandAt200Percent = Desktop<DesktopKind::kGnomeWaylandAt200Percent>;
+template <size_t index>
+struct ScaledRow {
+  static const DesktopRow& Get() { return kDesktopsAt200Percent[index]; }
+};
+template <size_t... indices>
+::testing::Types<TableRow<indices>...> RowTypes(std::index_sequence<indices...>);
 
 struct DesktopNames {
-  template <typename D>
+  template <typename Row>
   static std::string GetName(int) {
-    switch (D::kKind) {
-      case DesktopKind::kGnomeX11:
-        return "GnomeX11";
-      case DesktopKind::kGnomeWayland:
-        return "GnomeWayland";
-      case DesktopKind::kKdeX11:
-        return "KdeX11";
-      case DesktopKind::kKdeWayland:
-        return "KdeWayland";
-      case DesktopKind::kGnomeX11At200Percent:
-        return "GnomeX11At200Percent";
-      case DesktopKind::kGnomeWaylandAt200Percent:
-        return "GnomeWaylandAt200Percent";
-    }
-    return "";
+    return Row::Get().name;
   }
 };
 
@@ -60,22 +48,18 @@ std::ostream& operator<<(std::ostream& out, const Corner& corner) {
   return out << "(" << corner.x << ", " << corner.y << ")";
 }
 
-template <typename D>
+template <typename Row>
 class DesktopTest : public GameWindowTest {
  protected:
-  static bool Available() {
-    return MutterHasX11Mode() ||
-           (D::kKind != DesktopKind::kGnomeX11 && D::kKind != DesktopKind::kGnomeX11At200Percent);
-  }
-  static void SetUpTestSuite() {
-    if (Available()) desktop_ = new DesktopSession(D::kKind);
-  }
+  static void SetUpTestSuite() { desktop_ = new DesktopSession(Row::Get()); }
   static void TearDownTestSuite() {
     delete desktop_;
     desktop_ = nullptr;
   }
   void SetUp() override {
-    if (!Available()) GTEST_SKIP() << "mutter has no X11 mode: GNOME runs on Wayland only";
+    if (const std::string reason = desktop_->Unavailable(); !reason.empty()) {
+      GTEST_SKIP() << reason;
+    }
     ASSERT_FALSE(desktop_->DisplayName().empty()) << "the desktop did not start:\n"
                                                   << desktop_->Log();
     GameWindowTest::SetUp();
@@ -83,9 +67,6 @@ class DesktopTest : public GameWindowTest {
   std::string DisplayName() const override { return desktop_->DisplayName(); }
 
   void Start() { StartGame(desktop_->Environment()); }
-  static bool OnX11() {
-    return D::kKind == DesktopKind::kGnomeX11 || D::kKind == DesktopKind::kKdeX11;
-  }
 
   // The outer top-left corner of the window, frame included.
   Corner OuterCorner() {
@@ -93,6 +74,12 @@ class DesktopTest : public GameWindowTest {
     x_->ClientOrigin(window_, corner.x, corner.y);
     const XClient::Frame frame = x_->FrameExtents(window_);
     return {corner.x - static_cast<int>(frame.left), corner.y - static_cast<int>(frame.top)};
+  }
+
+  std::string ClientSize() {
+    int width = 0, height = 0;
+    x_->ClientSize(window_, width, height);
+    return std::to_string(width) + "x" + std::to_string(height);
   }
 
   // Holds the left button on (x, y) until `done` or the timeout.
@@ -107,7 +94,7 @@ class DesktopTest : public GameWindowTest {
   static inline DesktopSession* desktop_ = nullptr;
 };
 
-using Desktops = ::testing::Types<GnomeX11, GnomeWayland, KdeX11, KdeWayland>;
+using Desktops = decltype(RowTypes(std::make_index_sequence<std::size(kDesktops)>()));
 TYPED_TEST_SUITE(DesktopTest, Desktops, DesktopNames);
 
 TYPED_TEST(DesktopTest, WindowOpensActiveWithAFixedSizeThatNothingOffersToChange) {
@@ -127,6 +114,12 @@ TYPED_TEST(DesktopTest, WindowOpensActiveWithAFixedSizeThatNothingOffersToChange
   EXPECT_EQ((std::vector<unsigned long>(size.begin() + 5, size.end())),
             (std::vector<unsigned long>{kClientWidth, kClientHeight, kClientWidth, kClientHeight}));
 
+  EXPECT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window; }, kReactionTimeout))
+      << "the active window is " << x.ActiveWindow() << ", not the game's " << window;
+
+  if (const char* reason = this->desktop_->Row().actionsUnannounced) {
+    GTEST_SKIP() << "the size and the focus hold; what the desktop offers is not known: " << reason;
+  }
   std::vector<std::string> actions;
   for (const unsigned long atom : x.Property(window, "_NET_WM_ALLOWED_ACTIONS", 64)) {
     actions.push_back(x.AtomName(atom));
@@ -142,9 +135,6 @@ TYPED_TEST(DesktopTest, WindowOpensActiveWithAFixedSizeThatNothingOffersToChange
        {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}) {
     EXPECT_FALSE(offered(action)) << action;
   }
-
-  EXPECT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window; }, kReactionTimeout))
-      << "the active window is " << x.ActiveWindow() << ", not the game's " << window;
 }
 
 // A window of fixed size never goes full screen. Where the desktop takes the
@@ -169,12 +159,12 @@ TYPED_TEST(DesktopTest, AFullScreenRequestLeavesTheWindowAsItWas) {
            this->OuterCorner() == opened;
   };
 
-  x.RequestFullScreen(window);
+  this->desktop_->MakeFullScreen(x, window);
   // Give the desktop the time to act on the request before looking.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_TRUE(WaitUntil(asOpened, kReactionTimeout))
-      << "full screen " << fullScreen() << ", outer corner at " << this->OuterCorner()
-      << ", opened at " << opened;
+      << "full screen " << fullScreen() << ", " << this->ClientSize()
+      << " with the outer corner at " << this->OuterCorner() << ", opened at " << opened;
   EXPECT_TRUE(this->WaitForScreen([](const Screenshot& shot) {
     return DifferenceFromFirstScreen(shot).count == 0;
   })) << "the first screen is not shown pixel for pixel";
@@ -202,28 +192,32 @@ TYPED_TEST(DesktopTest, QuickAndHeldClicksOnACellPlayItAndTheComputerAnswers) {
   EXPECT_TRUE(this->WaitForScreen(OInSomeOtherCell)) << "the computer did not answer";
 }
 
-// On X11 the desktop activates a window that is clicked and lets the click
-// through, however short. On Wayland the compositor activates windows from
-// its own input, which the test's XTEST events bypass: Xwayland hands the
-// click straight to the game's window while another is active, and the game
-// ignores it, then and once the window is activated.
+// Where the test's click passes through the desktop (on X11, and through
+// sway's and labwc's own input), the desktop activates a window that is
+// clicked and lets the click through, however short. GNOME and KDE on Wayland
+// activate windows from their own input, which the test's XTEST events
+// bypass: Xwayland hands the click straight to the game's window while
+// another is active, and the game ignores it, then and once the window is
+// activated.
 TYPED_TEST(DesktopTest, AClickOnTheInactiveWindowPlaysOnlyWhereTheDesktopActivatesIt) {
+  DesktopSession& desktop = *this->desktop_;
+  if (const char* reason = desktop.ClickThroughDesktopMissing()) GTEST_SKIP() << reason;
   ASSERT_NO_FATAL_FAILURE(this->Start());
   XClient& x = *this->x_;
   const Window other = x.OpenWindow(0, 0, 300, 200);
-  x.RequestActivation(other);
+  desktop.Activate(x, other);
   ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == other; }, kReactionTimeout))
       << "another window never became active";
 
-  this->QuickClick(228, 267);
-  if (TestFixture::OnX11()) {
+  if (desktop.ClickThroughDesktop(x, this->window_, 228, 267)) {
     EXPECT_TRUE(this->WaitForScreen(XInCentreCell)) << "no X in cell 5";
     EXPECT_EQ(x.ActiveWindow(), this->window_);
   } else {
+    this->QuickClick(228, 267);
     // The game reads the pointer every 20 ms: a second is plenty to see a click.
     EXPECT_FALSE(this->WaitForScreen(XInCentreCell, Milliseconds(1000)))
         << "the inactive window played the click";
-    x.RequestActivation(this->window_);
+    desktop.Activate(x, this->window_);
     ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == this->window_; }, kReactionTimeout));
     EXPECT_FALSE(this->WaitForScreen(XInCentreCell, Milliseconds(1000)))
         << "the click played once the window was active";
@@ -238,6 +232,7 @@ TYPED_TEST(DesktopTest, AClickOnTheInactiveWindowPlaysOnlyWhereTheDesktopActivat
 // come out a little differently than asked; the window's middle then still
 // lies in that quarter of the monitor. The centre square returns exactly.
 TYPED_TEST(DesktopTest, PickerSquaresPlaceTheWindowOnThePrimaryMonitor) {
+  if (const char* reason = this->desktop_->Row().pickerCannot) GTEST_SKIP() << reason;
   ASSERT_NO_FATAL_FAILURE(this->Start());
   const MonitorArea monitor = this->desktop_->PrimaryMonitor();
   // Where the window's middle lies, as 0 or 1 for the left or right and the
@@ -279,7 +274,7 @@ TYPED_TEST(DesktopTest, TheDesktopsCloseRequestAndEscapeEndTheGameWithinASecond)
     const char* way;
     std::function<void()> end;
   } ways[] = {
-      {"_NET_CLOSE_WINDOW", [this] { this->x_->RequestClose(this->window_); }},
+      {"the desktop's close request", [this] { this->desktop_->Close(*this->x_, this->window_); }},
       {"Escape", [this] { this->x_->TapKey(XK_Escape); }},
   };
   for (const auto& way : ways) {
@@ -295,10 +290,10 @@ TYPED_TEST(DesktopTest, TheDesktopsCloseRequestAndEscapeEndTheGameWithinASecond)
 // blocks of the game's own drawing, and it plays and ends as at 100 %. On
 // Wayland the monitor is set to 200 % in GNOME's settings, and Xwayland's
 // screen has the monitor's own 3840x2160 pixels.
-template <typename D>
-class ScaledDesktopTest : public DesktopTest<D> {};
+template <typename Row>
+class ScaledDesktopTest : public DesktopTest<Row> {};
 
-using ScaledDesktops = ::testing::Types<GnomeX11At200Percent, GnomeWaylandAt200Percent>;
+using ScaledDesktops = ::testing::Types<ScaledRow<0>, ScaledRow<1>>;
 TYPED_TEST_SUITE(ScaledDesktopTest, ScaledDesktops, DesktopNames);
 
 TYPED_TEST(ScaledDesktopTest, WindowIsTwiceTheSizeSharpAndPlays) {

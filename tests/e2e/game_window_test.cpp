@@ -75,8 +75,10 @@ void GameWindowTest::StartGame(std::vector<EnvironmentChange> changes, const std
   game_ = std::make_unique<ProgramProcess>(program, changes, launcher_.path);
   window_ =
       x_->WaitForWindow("Noughtcross", launcher_.ownsWindow ? game_->Pid() : 0, kStartTimeout);
-  ASSERT_NE(window_, None) << "no window titled \"Noughtcross\"; stderr: "
-                           << game_->StandardError();
+  ASSERT_NE(window_, None) << "no window titled \"Noughtcross\" ("
+                           << (game_->WaitForExit(Milliseconds(0)) ? "the program ended"
+                                                                   : "the program runs")
+                           << "); stderr: " << game_->StandardError();
   ASSERT_TRUE(WaitForScreen(FirstScreenShown, kStartTimeout)) << "the first screen never completed";
   if (launcher_.path.empty()) ExpectRunsOnTheSdlAskedFor(game_->Pid());
   if (launcher_.needsFocus) x_->GiveFocus(window_);

@@ -82,7 +82,7 @@ bool WaitUntil(const std::function<bool()>& condition, Milliseconds timeout,
   }
 }
 
-XvfbServer::XvfbServer(int depth, int width, int height) {
+XvfbServer::XvfbServer(int depth, int width, int height, int dpi) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return;
   pid_ = fork();
@@ -96,16 +96,19 @@ XvfbServer::XvfbServer(int depth, int width, int height) {
     const std::string fd = std::to_string(pipeFds[1]);
     const std::string screen =
         std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-    std::vector<const char*> arguments = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                                          screen.c_str(), "-nolisten",  "tcp",      "-noreset"};
+    std::vector<std::string> arguments = {"Xvfb", "-displayfd", fd,    "-screen", "0",
+                                          screen, "-nolisten",  "tcp", "-noreset"};
+    if (dpi > 0) arguments.insert(arguments.end(), {"-dpi", std::to_string(dpi)});
     // A client under qemu-user of the other byte order shares its pixels with
     // this machine's server in its own order, which the server reads in its
     // own: scripts/test.sh --arch asks for a server without shared memory.
     if (getenv("NC_XVFB_WITHOUT_MIT_SHM") != nullptr) {
       arguments.insert(arguments.end(), {"-extension", "MIT-SHM"});
     }
-    arguments.push_back(nullptr);
-    execvp("Xvfb", const_cast<char* const*>(arguments.data()));
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    execvp("Xvfb", argv.data());
     _exit(127);
   }
   close(pipeFds[1]);
@@ -337,6 +340,15 @@ void XClient::RequestFullScreen(Window window) {
        kFromPager});
 }
 
+void XClient::ForceFullScreen(Window window) {
+  const Atom fullScreen = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);
+  XChangeProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False), XA_ATOM, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&fullScreen), 1);
+  XMoveResizeWindow(display_, window, 0, 0, DisplayWidth(display_, DefaultScreen(display_)),
+                    DisplayHeight(display_, DefaultScreen(display_)));
+  XFlush(display_);
+}
+
 Window XClient::OpenWindow(int x, int y, int width, int height) {
   const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, width,
                                             height, 0, 0, WhitePixel(display_, 0));
@@ -346,6 +358,8 @@ Window XClient::OpenWindow(int x, int y, int width, int height) {
   hints.x = x;
   hints.y = y;
   XSetWMNormalHints(display_, window, &hints);
+  // A title, by which the wlroots compositors' tools name it.
+  XStoreName(display_, window, "Another window");
   XMapWindow(display_, window);
   XFlush(display_);
   return window;

@@ -29,10 +29,11 @@ bool WaitUntil(const std::function<bool()>& condition, Milliseconds timeout,
                Milliseconds interval = Milliseconds(10));
 
 // An Xvfb of 1920x1080 (or `width` x `height`) at 24 bits (or `depth`) on a
-// display number that Xvfb picks itself.
+// display number that Xvfb picks itself, reporting `dpi` dots per inch
+// (0: Xvfb's own choice).
 class XvfbServer {
  public:
-  explicit XvfbServer(int depth = 24, int width = 1920, int height = 1080);
+  explicit XvfbServer(int depth = 24, int width = 1920, int height = 1080, int dpi = 0);
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
@@ -149,6 +150,9 @@ class XClient {
   void RequestClose(Window window);
   // What the window menu's "Fullscreen" asks of the window manager.
   void RequestFullScreen(Window window);
+  // What a window manager does that makes `window` full screen whatever it
+  // asks: puts it in the full-screen state and gives it the whole screen.
+  void ForceFullScreen(Window window);
   // A plain top-level window of this client's own at (x, y) on the screen,
   // which stays until it is destroyed or the client disconnects.
   Window OpenWindow(int x, int y, int width, int height);

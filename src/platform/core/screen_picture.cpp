@@ -49,3 +49,7 @@ void DrawPictureColours(const ScreenPicture& picture, PixelSize size, uint32_t* 
 const uint8_t* PictureIndices(ScreenPicture& picture, PixelSize size) {
   return Enlarged(picture.indices, picture.enlargedIndices, picture.enlargedIndicesSize, size);
 }
+
+PixelPoint PictureOrigin(PixelSize window, PixelSize client) {
+  return {(window.width - client.width) / 2, (window.height - client.height) / 2};
+}

@@ -30,3 +30,8 @@ const uint32_t* PictureColours(ScreenPicture& picture, PixelSize size);
 void DrawPictureColours(const ScreenPicture& picture, PixelSize size, uint32_t* target);
 // The same as palette indices, for displays that show palette cells.
 const uint8_t* PictureIndices(ScreenPicture& picture, PixelSize size);
+
+// Where the picture of a client area of `client` lies in a window that the
+// desktop made `window` instead (full screen against its fixed size): at its
+// own size, centred, on black. Negative where the window is the smaller.
+PixelPoint PictureOrigin(PixelSize window, PixelSize client);

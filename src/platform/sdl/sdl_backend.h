@@ -61,6 +61,14 @@ void CloseWindow();
 // Main thread: the client area's size, the screen enlarged for the desktop's
 // scale; the screen's own size before OpenScreen.
 PixelSize ClientSize();
+// Main thread: the window's size as the desktop made it, which is the client
+// area's unless the desktop keeps it full screen; the picture is then drawn
+// at the client area's size, centred on black (PictureOrigin).
+PixelSize WindowArea();
+// Main thread: while the window, of another size than its own, waits for the
+// desktop to give its size back after it asked to leave full screen, the
+// milliseconds the wait may still last; 0 otherwise.
+int FullScreenHoldMilliseconds();
 // Main thread: gives the window the size for the desktop's scale now, after
 // the desktop changed it.
 void FollowDesktopDpi();

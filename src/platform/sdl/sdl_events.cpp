@@ -4,6 +4,7 @@
 
 #include "platform/core/input_state.h"
 #include "platform/core/key_codes.h"
+#include "platform/core/screen_picture.h"
 #include "platform/screen_services.h"
 #include "platform/sdl/button_reports.h"
 #include "platform/sdl/sdl_backend.h"
@@ -31,9 +32,11 @@ constexpr ExtendedKeyCode kExtendedKeys[] = {
     {SDLK_INSERT, kInsertCode}, {SDLK_DELETE, kDeleteCode},
 };
 
-// A point of the client area, enlarged for the desktop's scale.
+// A point of the window, where the client area's picture is enlarged for the
+// desktop's scale and, in a window the desktop keeps full screen, centred.
 void MovePointer(int x, int y) {
-  const PixelPoint pixel = ClientToScreenPixel(x, y, ClientSize());
+  const PixelPoint origin = PictureOrigin(WindowArea(), ClientSize());
+  const PixelPoint pixel = ClientToScreenPixel(x - origin.x, y - origin.y, ClientSize());
   MovePointerToPixel(pixel.x, pixel.y);
 }
 
@@ -99,13 +102,15 @@ ServerPointer ReadServerPointer() {
     return {};
   }
   const PixelSize client = ClientSize();
-  return {true,
-          x,
-          y,
-          x >= 0 && y >= 0 && x < client.width && y < client.height,
-          ((mask & Button1Mask) ? 1 : 0) | ((mask & Button3Mask) ? 2 : 0) |
-              ((mask & Button2Mask) ? 4 : 0),
-          (mask & kWindowModifiers) != 0};
+  const PixelPoint origin = PictureOrigin(WindowArea(), client);
+  return {
+      true,
+      x,
+      y,
+      x >= origin.x && y >= origin.y && x < origin.x + client.width && y < origin.y + client.height,
+      ((mask & Button1Mask) ? 1 : 0) | ((mask & Button3Mask) ? 2 : 0) |
+          ((mask & Button2Mask) ? 4 : 0),
+      (mask & kWindowModifiers) != 0};
 }
 
 // Asks the server where the pointer is, and moves it there.
@@ -282,7 +287,10 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_RESTORED:
       ReadRealButtons();
       break;
+    // A window that the desktop gave another size shows the picture afresh:
+    // shrunk back to its own size, it gets no exposure.
     case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
       HandleExposeEvent();
       break;
     // The close button only tells the game, which decides what to do.

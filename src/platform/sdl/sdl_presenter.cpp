@@ -6,6 +6,7 @@
 // image of the window's own visual.
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 
@@ -41,6 +42,8 @@ struct X11ImageTarget {
   unsigned long pixels[256] = {};
   bool allocated[256] = {};
   Rgb colours[256] = {};
+  unsigned long black = 0;
+  bool blackAllocated = false;
 };
 X11ImageTarget x11Target;
 
@@ -129,9 +132,24 @@ void FillImage(XImage* image, const uint8_t* indices, PixelSize size) {
   }
 }
 
+// Black for the window's area around the picture, once it is needed.
+unsigned long X11Black() {
+  X11ImageTarget& target = x11Target;
+  if (!target.blackAllocated) {
+    XColor black{};
+    black.flags = DoRed | DoGreen | DoBlue;
+    if (!XAllocColor(target.x11.display, target.colormap, &black)) {
+      EndAtOnce("the display has no room for the game's colours");
+    }
+    target.black = black.pixel;
+    target.blackAllocated = true;
+  }
+  return target.black;
+}
+
 // The display holds palette cells (or pixel values made for the palette's
 // colours), so the picture is enlarged as palette indices.
-void PresentThroughX11Image(PixelSize size) {
+void PresentThroughX11Image(PixelSize size, PixelSize area) {
   X11ImageTarget& target = x11Target;
   if ((target.image->width != size.width || target.image->height != size.height) &&
       !MakeX11Image(size)) {
@@ -150,17 +168,24 @@ void PresentThroughX11Image(PixelSize size) {
       FillImage<uint32_t>(target.image, indices, size);
       break;
   }
-  XPutImage(target.x11.display, target.x11.window, target.gc, target.image, 0, 0, 0, 0,
-            static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
+  const PixelPoint origin = PictureOrigin(area, size);
+  if (area != size) {
+    XSetForeground(target.x11.display, target.gc, X11Black());
+    XFillRectangle(target.x11.display, target.x11.window, target.gc, 0, 0,
+                   static_cast<unsigned>(area.width), static_cast<unsigned>(area.height));
+  }
+  XPutImage(target.x11.display, target.x11.window, target.gc, target.image, 0, 0, origin.x,
+            origin.y, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
   XFlush(target.x11.display);
 }
 
 // The picture in colours: drawn straight into a window surface of the same
-// pixels, which saves keeping a copy of the enlarged picture; else converted
-// by SDL.
+// pixels and size, which saves keeping a copy of the enlarged picture; else
+// converted by SDL, and centred on black in a window of another size.
 void PresentThroughWindowSurface(SDL_Window* window, PixelSize size) {
   SDL_Surface* target = SDL_GetWindowSurface(window);
   if (target == nullptr) return;
+  const PixelSize area{target->w, target->h};
   if (target->format->format == SDL_PIXELFORMAT_RGB888 && target->w == size.width &&
       target->h == size.height && target->pitch == size.width * 4) {
     DrawPictureColours(presenter.picture, size, static_cast<uint32_t*>(target->pixels));
@@ -170,7 +195,10 @@ void PresentThroughWindowSurface(SDL_Window* window, PixelSize size) {
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
         colours, size.width, size.height, 32, size.width * 4, SDL_PIXELFORMAT_RGB888);
     if (source == nullptr) return;
-    SDL_BlitSurface(source, nullptr, target, nullptr);
+    const PixelPoint origin = PictureOrigin(area, size);
+    SDL_Rect place{origin.x, origin.y, size.width, size.height};
+    if (area != size) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    SDL_BlitSurface(source, nullptr, target, &place);
     SDL_FreeSurface(source);
   }
   SDL_UpdateWindowSurface(window);
@@ -180,7 +208,7 @@ void Present() {
   SDL_Window* window = GameWindow();
   if (window == nullptr) return;
   if (x11Target.image != nullptr) {
-    PresentThroughX11Image(ClientSize());
+    PresentThroughX11Image(ClientSize(), WindowArea());
   } else {
     PresentThroughWindowSurface(window, ClientSize());
   }
@@ -221,7 +249,8 @@ void HandleExposeEvent() {
 }
 
 int PresentDelay() {
-  return presenter.wanted ? PresentWaitMilliseconds(presenter.lastPresent) : -1;
+  if (!presenter.wanted) return -1;
+  return std::max(PresentWaitMilliseconds(presenter.lastPresent), FullScreenHoldMilliseconds());
 }
 
 void PresentIfDue() {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/backend_hooks.h"
 #include "platform/core/window_opening.h"
 #include "platform/screen_services.h"
 #include "platform/sdl/sdl_backend.h"
@@ -15,6 +16,12 @@
 #include "platform/sdl/utf8_text.h"
 
 namespace {
+
+// How long a desktop may take to give the window its size back after it asks
+// to leave full screen. Meanwhile nothing is drawn at the full-screen size:
+// sway takes a frame of another size for the size the window wants, and keeps
+// it. A desktop that keeps the window full screen gets the picture after it.
+constexpr int64_t kLeaveFullScreenGrace = 500000;  // microseconds
 
 // Room for a window manager's frame around the client area: its sides and
 // bottom edge, and a title bar of a desktop scaled up to 200 %.
@@ -30,6 +37,9 @@ struct WindowState {
   // desktop size is that monitor's, so that the corners it works out are that
   // monitor's corners also where it does not lie at the X screen's origin.
   SDL_Point origin{0, 0};
+  // When the window last asked to leave full screen (BackendMicroseconds);
+  // -1 before it ever did.
+  int64_t leaveAskedAt = -1;
 };
 WindowState gameWindow;
 
@@ -183,6 +193,7 @@ void KeepOutOfFullScreen(const XPropertyEvent& changed) {
   XSendEvent(display, DefaultRootWindow(display), False,
              SubstructureRedirectMask | SubstructureNotifyMask, &event);
   XFlush(display);
+  gameWindow.leaveAskedAt = BackendMicroseconds();
 }
 
 // Titles are bytes of code page 437, like every text of the game; the window
@@ -213,6 +224,19 @@ SDL_Window* GameWindow() {
 
 PixelSize ClientSize() {
   return gameWindow.client;
+}
+
+PixelSize WindowArea() {
+  if (gameWindow.window == nullptr) return gameWindow.client;
+  PixelSize area;
+  SDL_GetWindowSize(gameWindow.window, &area.width, &area.height);
+  return area;
+}
+
+int FullScreenHoldMilliseconds() {
+  if (gameWindow.leaveAskedAt < 0 || WindowArea() == gameWindow.client) return 0;
+  const int64_t left = gameWindow.leaveAskedAt + kLeaveFullScreenGrace - BackendMicroseconds();
+  return left > 0 ? static_cast<int>((left + 999) / 1000) : 0;
 }
 
 void FollowDesktopDpi() {
