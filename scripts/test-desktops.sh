@@ -3,15 +3,13 @@
 # KDE, each on X11 and on Wayland, Xfce, Cinnamon, the openbox of LXDE and
 # LXQt, labwc (where the release has it) and sway. The tests start each
 # desktop headless, once for its whole table; where the release has
-# sdl2-compat, the table runs again on it. --all adds what does not yet pass
-# for reasons not yet known (README, Desktops): MATE, whose click on the
-# inactive window and first screen fail now and then, and the click through
-# wlrctl's virtual pointer on the inactive window under sway (Debian 13),
-# which never reaches it. scripts/test.sh runs this once without --all; the
-# sanitizer builds of CI leave it out.
+# sdl2-compat, the table runs again on it. --all adds MATE, where a click on
+# the inactive window or the first screen fails now and then, for reasons not
+# yet known (README, Desktops). scripts/test.sh runs this once without --all;
+# the sanitizer builds of CI leave it out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-filter=-DesktopTest/Mate.*:DesktopTest/Sway.AClickOnTheInactiveWindow*
+filter=-DesktopTest/Mate.*
 case "${1:-}" in
   "") ;;
   --all) filter=* ;;

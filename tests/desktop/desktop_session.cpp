@@ -534,9 +534,12 @@ void DesktopSession::Activate(XClient& x, Window window) {
 }
 
 const char* DesktopSession::ClickThroughDesktopMissing() const {
-  const bool wlrctl =
-      row_.controls == DesktopControls::kSway || row_.controls == DesktopControls::kLabwc;
-  if (wlrctl && !OnPath("wlrctl")) {
+  if (row_.controls == DesktopControls::kSway) {
+    return "no click reaches the window through sway: XTest's bypass it, and each wlrctl "
+           "command makes a virtual pointer of its own, whose clicks Xwayland never gets "
+           "(sway activates the window, the game hears nothing)";
+  }
+  if (row_.controls == DesktopControls::kLabwc && !OnPath("wlrctl")) {
     return "no virtual pointer: this release has no wlrctl";
   }
   return nullptr;
@@ -554,8 +557,9 @@ bool DesktopSession::ClickThroughDesktop(XClient& x, Window window, int clientX,
       return true;
     case DesktopControls::kWaylandXTest:
       return false;
-    // The virtual pointer moves by steps: to the screen's corner first.
     case DesktopControls::kSway:
+      return false;
+    // The virtual pointer moves by steps: to the screen's corner first.
     case DesktopControls::kLabwc:
       return RunInSession({"wlrctl", "pointer", "move", "-100000", "-100000"}) &&
              RunInSession({"wlrctl", "pointer", "move", screenX, screenY}) &&

@@ -35,9 +35,8 @@ enum class DesktopControls {
   // which is what activates windows.
   kWaylandXTest,
   // sway's own commands (swaymsg): sway takes no close or activation
-  // request from an X11 pager. Only its own input activates windows, and its
-  // seat has a pointer only while a client provides one: the test clicks
-  // through wlrctl's virtual pointer, as for labwc.
+  // request from an X11 pager, and only its own input activates windows; the
+  // test has no click through it (ClickThroughDesktopMissing says why).
   kSway,
   // The wlroots protocols for foreign toplevels and a virtual pointer
   // (wlrctl): labwc takes no close request from an X11 pager, nor activates a
@@ -127,12 +126,13 @@ class DesktopSession {
   void Close(XClient& x, Window window);
   void MakeFullScreen(XClient& x, Window window);
   void Activate(XClient& x, Window window);
-  // A zero-length left click at (x, y) on the screen that passes through the
-  // desktop, which activates the window under it; false where the test has
-  // no such click (GNOME and KDE on Wayland).
+  // A zero-length left click at (x, y) of the window's client area that
+  // passes through the desktop, which activates the window under it; false
+  // where the test has no such click (GNOME and KDE on Wayland, sway).
   bool ClickThroughDesktop(XClient& x, Window window, int clientX, int clientY);
-  // Why the test cannot click through a desktop whose controls have such a
-  // click (the tool is missing); null where it can.
+  // Why the test cannot tell whether a click through the desktop plays on
+  // the inactive window (under sway, or without wlrctl under labwc); null
+  // where it can, or where it knows that such a click is ignored.
   const char* ClickThroughDesktopMissing() const;
 
  private:
