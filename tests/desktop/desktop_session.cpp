@@ -163,7 +163,11 @@ const DesktopRow kDesktops[10] = {
      .wayland = false,
      .session = "mate-settings-daemon & exec marco --replace",
      .dpi = 96},
-    {.name = "Cinnamon", .id = "cinnamon", .wayland = false, .session = "exec muffin --replace"},
+    // muffin 6 asks the session's type, as the display manager sets it.
+    {.name = "Cinnamon",
+     .id = "cinnamon",
+     .wayland = false,
+     .session = "XDG_SESSION_TYPE=x11 exec muffin --replace"},
     // LXDE's and LXQt's sessions both run openbox.
     {.name = "Openbox", .id = "openbox", .wayland = false, .session = "exec openbox --replace"},
     {.name = "Labwc",
@@ -277,6 +281,24 @@ DesktopSession::DesktopSession(const DesktopRow& row) : row_(row) {
   XClient x(display_);
   if (display_.empty() || !x.Connected() ||
       !WaitUntil([&] { return x.WindowManagerRunning(); }, kDesktopStartTimeout)) {
+    display_.clear();
+    return;
+  }
+  // A window manager may announce itself before it takes map requests:
+  // openbox drops those that come meanwhile, and a window then stays unmapped.
+  // The session is ready once the manager has mapped a window of the test's,
+  // asked again every half second until it has.
+  const Window probe = x.OpenWindow(0, 0, 100, 100);
+  const bool mapped = WaitUntil(
+      [&] {
+        if (x.Viewable(probe)) return true;
+        x.MapWindow(probe);
+        return false;
+      },
+      kDesktopStartTimeout, Milliseconds(500));
+  x.DestroyWindow(probe);
+  if (!mapped) {
+    std::ofstream(folder_ + "/log", std::ios::app) << "the window manager mapped no window\n";
     display_.clear();
     return;
   }

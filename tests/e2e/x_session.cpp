@@ -370,6 +370,16 @@ void XClient::DestroyWindow(Window window) {
   XFlush(display_);
 }
 
+void XClient::MapWindow(Window window) {
+  XMapWindow(display_, window);
+  XFlush(display_);
+}
+
+bool XClient::Viewable(Window window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable;
+}
+
 void XClient::ClientOrigin(Window window, int& x, int& y) {
   Window child;
   XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);

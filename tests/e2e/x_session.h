@@ -157,6 +157,10 @@ class XClient {
   // which stays until it is destroyed or the client disconnects.
   Window OpenWindow(int x, int y, int width, int height);
   void DestroyWindow(Window window);
+  // Asks for `window` to be mapped; Viewable once it and all its ancestors
+  // are.
+  void MapWindow(Window window);
+  bool Viewable(Window window);
   // Where the client area's top-left corner lies on the screen, and its size.
   void ClientOrigin(Window window, int& x, int& y);
   void ClientSize(Window window, int& width, int& height);

@@ -204,6 +204,9 @@ void HandleX11Event(const XEvent& event) {
     case PropertyNotify:
       KeepOutOfFullScreen(event.xproperty);
       break;
+    case ConfigureNotify:
+      NoteWindowArea(event.xconfigure);
+      break;
     case GenericEvent:
       if (event.xcookie.extension == 0 ||
           event.xcookie.extension != XInputOpcode(event.xany.display)) {
@@ -287,10 +290,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_RESTORED:
       ReadRealButtons();
       break;
-    // A window that the desktop gave another size shows the picture afresh:
-    // shrunk back to its own size, it gets no exposure.
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
       HandleExposeEvent();
       break;
     // The close button only tells the game, which decides what to do.

@@ -181,12 +181,13 @@ void PresentThroughX11Image(PixelSize size, PixelSize area) {
 
 // The picture in colours: drawn straight into a window surface of the same
 // pixels and size, which saves keeping a copy of the enlarged picture; else
-// converted by SDL, and centred on black in a window of another size.
-void PresentThroughWindowSurface(SDL_Window* window, PixelSize size) {
+// converted by SDL, and centred on black in a window of another size. The
+// surface may keep a size that the window has left (SDL3 follows the server
+// late): the picture's place is reckoned from the server's size.
+void PresentThroughWindowSurface(SDL_Window* window, PixelSize size, PixelSize area) {
   SDL_Surface* target = SDL_GetWindowSurface(window);
   if (target == nullptr) return;
-  const PixelSize area{target->w, target->h};
-  if (target->format->format == SDL_PIXELFORMAT_RGB888 && target->w == size.width &&
+  if (area == size && target->format->format == SDL_PIXELFORMAT_RGB888 && target->w == size.width &&
       target->h == size.height && target->pitch == size.width * 4) {
     DrawPictureColours(presenter.picture, size, static_cast<uint32_t*>(target->pixels));
   } else {
@@ -210,7 +211,7 @@ void Present() {
   if (x11Target.image != nullptr) {
     PresentThroughX11Image(ClientSize(), WindowArea());
   } else {
-    PresentThroughWindowSurface(window, ClientSize());
+    PresentThroughWindowSurface(window, ClientSize(), WindowArea());
   }
 }
 

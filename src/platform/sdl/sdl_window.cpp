@@ -32,6 +32,9 @@ struct WindowState {
   SDL_Window* window = nullptr;
   SDL_Cursor* cursor = nullptr;
   PixelSize client{kScreenWidth, kScreenHeight};
+  // The window's size on the X server, as its last ConfigureNotify gave it:
+  // the client area's, unless the desktop made it another (full screen).
+  PixelSize area{kScreenWidth, kScreenHeight};
   // The top-left corner of the display the window opened on, SDL's first: the
   // primary monitor. Window positions are the game's relative to it, as the
   // desktop size is that monitor's, so that the corners it works out are that
@@ -56,6 +59,7 @@ PixelSize ClientSizeForDesktop(Display* display) {
 // and the largest size of a window that is not resizable.
 void SizeWindow(SDL_Window* window, PixelSize size) {
   gameWindow.client = size;
+  gameWindow.area = size;
   SDL_SetWindowSize(window, size.width, size.height);
 }
 
@@ -131,6 +135,7 @@ bool MakeWindow(const std::string& title) {
     if (window == nullptr) return false;
   }
   gameWindow.window = window;
+  gameWindow.area = gameWindow.client;
   SDL_Rect bounds;
   if (SDL_GetDisplayBounds(0, &bounds) == 0) gameWindow.origin = {bounds.x, bounds.y};
   const X11Window x11 = X11Handles(window);
@@ -226,15 +231,22 @@ PixelSize ClientSize() {
   return gameWindow.client;
 }
 
+// A window the desktop gave another size shows the picture afresh: shrunk
+// back to its own size, it gets no exposure.
+void NoteWindowArea(const XConfigureEvent& configured) {
+  if (configured.window != X11Handles(gameWindow.window).window) return;
+  const PixelSize area{configured.width, configured.height};
+  if (area == gameWindow.area) return;
+  gameWindow.area = area;
+  HandleExposeEvent();
+}
+
 PixelSize WindowArea() {
-  if (gameWindow.window == nullptr) return gameWindow.client;
-  PixelSize area;
-  SDL_GetWindowSize(gameWindow.window, &area.width, &area.height);
-  return area;
+  return gameWindow.area;
 }
 
 int FullScreenHoldMilliseconds() {
-  if (gameWindow.leaveAskedAt < 0 || WindowArea() == gameWindow.client) return 0;
+  if (gameWindow.leaveAskedAt < 0 || gameWindow.area == gameWindow.client) return 0;
   const int64_t left = gameWindow.leaveAskedAt + kLeaveFullScreenGrace - BackendMicroseconds();
   return left > 0 ? static_cast<int>((left + 999) / 1000) : 0;
 }

@@ -18,6 +18,9 @@ X11Window X11Handles(SDL_Window* window);
 // Main thread: a property of a window changed; where the desktop made the
 // game's window full screen, asks to leave full screen again (sdl_window.cpp).
 void KeepOutOfFullScreen(const XPropertyEvent& changed);
+// Main thread: a window's size changed; the game's is kept as the server
+// gives it (WindowArea), which SDL3 (under sdl2-compat) may not yet know.
+void NoteWindowArea(const XConfigureEvent& configured);
 
 // Main thread: the desktop's scale (sdl_desktop_dpi.cpp). WatchDesktopDpi
 // asks the server, once, for the events that tell of a change, and must come
