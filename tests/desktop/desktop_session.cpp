@@ -163,11 +163,12 @@ const DesktopRow kDesktops[10] = {
      .wayland = false,
      .session = "mate-settings-daemon & exec marco --replace",
      .dpi = 96},
-    // muffin 6 asks the session's type, as the display manager sets it.
+    // Cinnamon's own session runs muffin's X11 backend; muffin by itself
+    // guesses the session's type, and muffin 6 at times fails to.
     {.name = "Cinnamon",
      .id = "cinnamon",
      .wayland = false,
-     .session = "XDG_SESSION_TYPE=x11 exec muffin --replace"},
+     .session = "exec muffin --x11 --replace"},
     // LXDE's and LXQt's sessions both run openbox.
     {.name = "Openbox", .id = "openbox", .wayland = false, .session = "exec openbox --replace"},
     {.name = "Labwc",

@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <string>
@@ -43,6 +44,11 @@ struct WindowState {
   // When the window last asked to leave full screen (BackendMicroseconds);
   // -1 before it ever did.
   int64_t leaveAskedAt = -1;
+  // The desktop names the window full screen (_NET_WM_STATE).
+  bool fullScreen = false;
+  // The window has asked for its own size back since it last asked to leave
+  // full screen.
+  bool sizeAsked = false;
 };
 WindowState gameWindow;
 
@@ -156,6 +162,34 @@ bool MakeWindow(const std::string& title) {
   return true;
 }
 
+// Out of full screen, the window may keep the full screen's size: under
+// xfwm4 4.20 with SDL3 (sdl2-compat) it does, SDL3 having fixed the size
+// hints at that size. Once after each request to leave full screen, the
+// window fixes its own size in the hints again and asks for it where it is
+// (SDL3 would move it to where it was full screen); where a desktop refuses
+// it, the picture stays centred.
+void AskForOwnSizeAfterFullScreen() {
+  if (gameWindow.fullScreen || gameWindow.sizeAsked || gameWindow.area == gameWindow.client ||
+      FullScreenHoldMilliseconds() == 0) {
+    return;
+  }
+  const X11Window x11 = X11Handles(gameWindow.window);
+  if (x11.display == nullptr) return;
+  gameWindow.sizeAsked = true;
+  XSizeHints* hints = XAllocSizeHints();
+  if (hints == nullptr) return;
+  long supplied = 0;
+  XGetWMNormalHints(x11.display, x11.window, hints, &supplied);
+  hints->flags |= PMinSize | PMaxSize;
+  hints->min_width = hints->max_width = gameWindow.client.width;
+  hints->min_height = hints->max_height = gameWindow.client.height;
+  XSetWMNormalHints(x11.display, x11.window, hints);
+  XFree(hints);
+  XResizeWindow(x11.display, x11.window, static_cast<unsigned>(gameWindow.client.width),
+                static_cast<unsigned>(gameWindow.client.height));
+  XFlush(x11.display);
+}
+
 }  // namespace
 
 // A window of fixed size never goes full screen, as it never maximises.
@@ -183,7 +217,11 @@ void KeepOutOfFullScreen(const XPropertyEvent& changed) {
     isFullScreen = std::find(atoms, atoms + count, fullScreen) != atoms + count;
   }
   if (data != nullptr) XFree(data);
-  if (!isFullScreen) return;
+  gameWindow.fullScreen = isFullScreen;
+  if (!isFullScreen) {
+    AskForOwnSizeAfterFullScreen();
+    return;
+  }
   // As the Extended Window Manager Hints ask: remove the state, asked by a
   // normal application.
   constexpr long kRemove = 0, kFromApplication = 1;
@@ -199,6 +237,7 @@ void KeepOutOfFullScreen(const XPropertyEvent& changed) {
              SubstructureRedirectMask | SubstructureNotifyMask, &event);
   XFlush(display);
   gameWindow.leaveAskedAt = BackendMicroseconds();
+  gameWindow.sizeAsked = false;
 }
 
 // Titles are bytes of code page 437, like every text of the game; the window
@@ -239,6 +278,7 @@ void NoteWindowArea(const XConfigureEvent& configured) {
   if (area == gameWindow.area) return;
   gameWindow.area = area;
   HandleExposeEvent();
+  AskForOwnSizeAfterFullScreen();
 }
 
 PixelSize WindowArea() {
