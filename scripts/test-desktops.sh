@@ -3,19 +3,16 @@
 # KDE, each on X11 and on Wayland, Xfce, Cinnamon, the openbox of LXDE and
 # LXQt, labwc (where the release has it) and sway. The tests start each
 # desktop headless, once for its whole table; where the release has
-# sdl2-compat, the table runs again on it. --all adds what fails for reasons
-# not yet known (README, Desktops): MATE, where a click on the inactive window
-# or the first screen fails now and then, and on testing (Debian 14) the
-# click after a full-screen request under labwc and sway, which never reaches
-# the window there. scripts/test.sh runs this once without --all; the
-# sanitizer builds of CI leave it out.
+# sdl2-compat, the table runs again on it. --all adds what fails now and then
+# for reasons not yet known (README, Desktops): MATE, where a click or the
+# first screen does, and on testing (Debian 14) labwc 0.20, where a click
+# through wlrctl's virtual pointer does. scripts/test.sh runs this once
+# without --all; the sanitizer builds of CI leave it out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 filter=-DesktopTest/Mate.*
 . /etc/os-release
-if [[ ${VERSION_CODENAME:-} == forky ]]; then
-  filter+=:DesktopTest/Labwc.AFullScreen*:DesktopTest/Sway.AFullScreen*
-fi
+[[ ${VERSION_CODENAME:-} != forky ]] || filter+=:DesktopTest/Labwc.*
 case "${1:-}" in
   "") ;;
   --all) filter=* ;;

@@ -177,6 +177,7 @@ const DesktopRow kDesktops[10] = {
      .session = "WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman "
                 "exec labwc -s report-session",
      .controls = DesktopControls::kLabwc,
+     .dropsFirstXTestEvent = true,
      .actionsUnannounced = kWlrootsAnnouncesNoActions},
     {.name = "Sway",
      .id = "sway",
@@ -185,6 +186,7 @@ const DesktopRow kDesktops[10] = {
      .prepare = WriteSwayConfiguration,
      .controls = DesktopControls::kSway,
      .refusesRoot = true,
+     .dropsFirstXTestEvent = true,
      .actionsUnannounced = kWlrootsAnnouncesNoActions,
      .pickerCannot = "sway puts an X11 window where it likes, not where the window asks"},
 };
@@ -308,8 +310,9 @@ DesktopSession::DesktopSession(const DesktopRow& row) : row_(row) {
     display_.clear();
     return;
   }
-  // With KWin's eis plugin off, Xwayland drops the first XTest event it gets
-  // (KWin 6.7): a motion to where the pointer is, a second before the tests'.
+  // Xwayland drops the first XTest event it gets under KWin 6.7 with its eis
+  // plugin off and, in Debian 14, under labwc and sway: a motion to where the
+  // pointer is, a second before the tests'.
   if (row_.dropsFirstXTestEvent) {
     Display* display = XOpenDisplay(display_.c_str());
     if (display != nullptr) {

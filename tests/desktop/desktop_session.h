@@ -69,7 +69,8 @@ struct DesktopRow {
   // runs as nobody, in a home and runtime folder of nobody's.
   bool refusesRoot = false;
   // Xwayland drops the first XTest event it gets (KWin 6.7 without its eis
-  // plugin): the session sends one harmless event before the tests'.
+  // plugin; Debian 14's Xwayland under labwc and sway): the session sends one
+  // harmless event before the tests'.
   bool dropsFirstXTestEvent = false;
   // Why the desktop announces no allowed actions (_NET_WM_ALLOWED_ACTIONS)
   // for any X11 window; null where it does.
