@@ -391,6 +391,8 @@ void DesktopSession::Start() {
                               setuid(nobody->pw_uid) != 0)) {
       _exit(126);
     }
+    // Changing the user cleared the signal on the test's death.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     setenv("HOME", folder_.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
     // No GPU: the compositors draw with Mesa's software renderer wherever they run.
