@@ -36,14 +36,15 @@ case "${1:-}" in
   # xfsettingsd, MATE's marco and its settings daemon, Cinnamon's muffin, which
   # needs its settings daemon's schemas, the openbox of LXDE and LXQt) and
   # sway, with its wallpaper as Debian's configuration names it and xhost to
-  # let root's clients into the Xwayland of its user; the package checks
+  # let root's clients into the Xwayland of its user, and libwayland-client for
+  # the pointer device the tests give sway's and labwc's seats; the package checks
   # (lintian, the validators of the installed files, the throwaway Debian
   # systems of piuparts and autopkgtest, diffoscope when two builds differ),
   # with git for the package's source.
   --tests) packages=(git "${test_libraries[@]}" googletest "${window_programs[@]}" mutter kwin-x11
     kwin-wayland kwin-style-breeze xwayland libgl1-mesa-dri xfwm4 xfce4-settings marco
     mate-settings-daemon muffin cinnamon-settings-daemon openbox sway sway-backgrounds swaybg
-    x11-xserver-utils lintian desktop-file-utils
+    libwayland-dev x11-xserver-utils lintian desktop-file-utils
     appstream man-db piuparts mmdebstrap autopkgtest diffoscope-minimal) ;;
   # The throwaway system of the other architecture, and qemu-user with its
   # binfmt_misc entries, through which this machine runs that one's programs.

@@ -310,6 +310,15 @@ DesktopSession::DesktopSession(const DesktopRow& row) : row_(row) {
     display_.clear();
     return;
   }
+#ifdef SEAT_POINTER_PATH
+  if (row_.controls == DesktopControls::kSway) {
+    if (!StartSeatPointer()) {
+      std::ofstream(folder_ + "/log", std::ios::app) << "the seat got no pointer device\n";
+      display_.clear();
+      return;
+    }
+  }
+#endif
   // Xwayland drops the first XTest event it gets under KWin 6.7 with its eis
   // plugin off and, in Debian 14, under labwc and sway: a motion to where the
   // pointer is, a second before the tests'.
@@ -330,6 +339,30 @@ DesktopSession::DesktopSession(const DesktopRow& row) : row_(row) {
   if (*row_.resources != '\0') x.SetResources(row_.resources);
   primary_ = ReadPrimaryMonitor();
 }
+
+#ifdef SEAT_POINTER_PATH
+bool DesktopSession::StartSeatPointer() {
+  const std::string ready = folder_ + "/seat-pointer";
+  seatPointer_ = fork();
+  if (seatPointer_ == 0) {
+    const int readyFd = open(ready.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int logFd = open((folder_ + "/log").c_str(), O_WRONLY | O_APPEND);
+    dup2(readyFd, STDOUT_FILENO);
+    dup2(logFd, STDERR_FILENO);
+    setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    setenv("WAYLAND_DISPLAY", wayland_.c_str(), 1);
+    execl(SEAT_POINTER_PATH, SEAT_POINTER_PATH, nullptr);
+    _exit(127);
+  }
+  return seatPointer_ > 0 && WaitUntil(
+                                 [&] {
+                                   std::string line;
+                                   std::getline(std::ifstream(ready), line);
+                                   return line == "ready";
+                                 },
+                                 kCommandTimeout, Milliseconds(20));
+}
+#endif
 
 MonitorArea DesktopSession::ReadPrimaryMonitor() const {
   Display* display = XOpenDisplay(display_.c_str());
@@ -443,6 +476,10 @@ DesktopSession::~DesktopSession() {
     if (!ended) waitpid(group_, nullptr, 0);
   }
   if (reporter_ > 0) kill(reporter_, SIGKILL);
+  if (seatPointer_ > 0) {
+    kill(seatPointer_, SIGKILL);
+    waitpid(seatPointer_, nullptr, 0);
+  }
   xvfb_.reset();
   unsetenv("XAUTHORITY");
   if (!folder_.empty()) std::filesystem::remove_all(folder_);
@@ -562,11 +599,11 @@ void DesktopSession::Activate(XClient& x, Window window) {
 }
 
 const char* DesktopSession::ClickThroughDesktopMissing() const {
+#ifndef SEAT_POINTER_PATH
   if (row_.controls == DesktopControls::kSway) {
-    return "no click reaches the window through sway: XTest's bypass it, and each wlrctl "
-           "command makes a virtual pointer of its own, whose clicks Xwayland never gets "
-           "(sway activates the window, the game hears nothing)";
+    return "no pointer device for sway's seat: the tests were built without libwayland-client";
   }
+#endif
   if (row_.controls == DesktopControls::kLabwc && !OnPath("wlrctl")) {
     return "no virtual pointer: this release has no wlrctl";
   }
@@ -585,8 +622,12 @@ bool DesktopSession::ClickThroughDesktop(XClient& x, Window window, int clientX,
       return true;
     case DesktopControls::kWaylandXTest:
       return false;
+    // The seat's cursor, which the session's pointer device lets reach
+    // Xwayland: the click passes through sway as a person's does.
     case DesktopControls::kSway:
-      return false;
+      return RunInSession({"swaymsg", "seat seat0 cursor set " + screenX + " " + screenY}) &&
+             RunInSession({"swaymsg", "seat seat0 cursor press button1"}) &&
+             RunInSession({"swaymsg", "seat seat0 cursor release button1"});
     // The virtual pointer moves by steps: to the screen's corner first.
     case DesktopControls::kLabwc:
       return RunInSession({"wlrctl", "pointer", "move", "-100000", "-100000"}) &&

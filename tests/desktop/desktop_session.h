@@ -34,9 +34,10 @@ enum class DesktopControls {
   // takes; XTest's clicks reach Xwayland without passing the compositor,
   // which is what activates windows.
   kWaylandXTest,
-  // sway's own commands (swaymsg): sway takes no close or activation
-  // request from an X11 pager, and only its own input activates windows; the
-  // test has no click through it (ClickThroughDesktopMissing says why).
+  // sway's own commands (swaymsg), its seat's cursor included, with a
+  // pointer device of the session's that lets the cursor's clicks reach
+  // Xwayland: sway takes no close or activation request from an X11 pager,
+  // and only its own input activates windows.
   kSway,
   // The wlroots protocols for foreign toplevels and a virtual pointer
   // (wlrctl): labwc takes no close request from an X11 pager, nor activates a
@@ -129,15 +130,19 @@ class DesktopSession {
   void Activate(XClient& x, Window window);
   // A zero-length left click at (x, y) of the window's client area that
   // passes through the desktop, which activates the window under it; false
-  // where the test has no such click (GNOME and KDE on Wayland, sway).
+  // where the test has no such click (GNOME and KDE on Wayland).
   bool ClickThroughDesktop(XClient& x, Window window, int clientX, int clientY);
   // Why the test cannot tell whether a click through the desktop plays on
-  // the inactive window (under sway, or without wlrctl under labwc); null
+  // the inactive window (without wlrctl under labwc, or without the tests'
+  // pointer device under sway); null
   // where it can, or where it knows that such a click is ignored.
   const char* ClickThroughDesktopMissing() const;
 
  private:
   void Start();
+  // Gives the compositor's seat a pointer device that lasts the session
+  // (tests/desktop/seat_pointer); true once the compositor has it.
+  bool StartSeatPointer();
   // The primary monitor as the X server names it.
   MonitorArea ReadPrimaryMonitor() const;
   // Runs a command of the compositor's own tools in the session; true when
@@ -147,9 +152,10 @@ class DesktopSession {
   const DesktopRow& row_;
   std::string folder_;  // home, runtime folder and log of the session
   std::unique_ptr<XvfbServer> xvfb_;
-  pid_t group_ = -1;     // the session's process group
-  pid_t reporter_ = -1;  // what a Wayland compositor started (report-session)
-  std::string runtime_;  // XDG_RUNTIME_DIR
+  pid_t group_ = -1;        // the session's process group
+  pid_t reporter_ = -1;     // what a Wayland compositor started (report-session)
+  pid_t seatPointer_ = -1;  // tests/desktop/seat_pointer, under sway
+  std::string runtime_;     // XDG_RUNTIME_DIR
   std::string display_, authority_, wayland_, swaySocket_;
   MonitorArea primary_;
 };
