@@ -11,6 +11,19 @@ namespace {
 
 INSTANTIATE_TEST_SUITE_P(Linux, WindowSuiteTest, ::testing::Values(Launcher{}), LauncherName);
 
+// Until the first frame a window shows its background; without one, under a
+// compositing desktop, it shows what was last on the screen there, such as a
+// game just closed in the same place with its moves.
+TEST_F(GameWindowTest, BeforeItsFirstFrameTheWindowIsBlack) {
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  x_->ClearToBackground(window_);
+  const Screenshot shot = Capture();
+  ASSERT_EQ(shot.pixels.size(), size_t{kClientWidth} * kClientHeight);
+  EXPECT_EQ(std::count(shot.pixels.begin(), shot.pixels.end(), kPalette[0]),
+            std::ssize(shot.pixels))
+      << "the window's background is not black";
+}
+
 TEST(NoDisplayTest, ExitsWithStatusOneAndOneLineOnStandardError) {
   const struct {
     const char* what;

@@ -460,6 +460,11 @@ Screenshot XClient::Capture(Window window, int left, int top, int width, int hei
   return shot;
 }
 
+void XClient::ClearToBackground(Window window) {
+  XClearArea(display_, window, 0, 0, 0, 0, False);
+  XSync(display_, False);
+}
+
 void XClient::MovePointer(Window window, int x, int y) {
   int rootX = 0, rootY = 0;
   Window child;

@@ -169,6 +169,9 @@ class XClient {
     return Capture(window, 0, 0, width, height);
   }
   Screenshot Capture(Window window, int left, int top, int width, int height);
+  // Paints the whole window with its own background, as the server does
+  // where a window shows before its owner draws; unchanged where it has none.
+  void ClearToBackground(Window window);
 
   // Pointer and keys through XTest, as a person would use them.
   void MovePointer(Window window, int x, int y);

@@ -84,6 +84,19 @@ void AskForFixedFrame(const X11Window& x11) {
                   reinterpret_cast<const unsigned char*>(hints), 5);
 }
 
+// SDL leaves the window without a background, and until the first frame it
+// shows what the server had there: under a compositing desktop (marco's) the
+// picture of a window just closed in the same place, a game already played.
+void GiveBlackBackground(const X11Window& x11) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(x11.display, x11.window, &attributes)) return;
+  // Pixel 0 is black in a true-colour visual.
+  const unsigned long black = attributes.visual == DefaultVisualOfScreen(attributes.screen)
+                                  ? BlackPixelOfScreen(attributes.screen)
+                                  : 0;
+  XSetWindowBackground(x11.display, x11.window, black);
+}
+
 // Without a window manager nobody else gives the new window the focus. With
 // one, the window is not viewable until the manager has framed it, and asking
 // for the focus before then is an X error that ends the program: the focus is
@@ -150,7 +163,10 @@ bool MakeWindow(const std::string& title) {
   // The X events themselves tell of buttons, of the window's destruction and
   // of the desktop's scale.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  if (x11.display != nullptr) AskForFixedFrame(x11);
+  if (x11.display != nullptr) {
+    AskForFixedFrame(x11);
+    GiveBlackBackground(x11);
+  }
   SDL_ShowWindow(window);
   // The default cursor inherits the root window's, which on a bare X server
   // is not the arrow.
