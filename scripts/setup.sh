@@ -3,6 +3,7 @@
 # build needs, which debian/control's Build-Depends lists; with --tests also
 # those only the tests need; with --package what building the Debian package
 # needs besides; with --windows the cross compiler of the Windows build; with
+# --web the release's emscripten, which builds the game for a browser; with
 # --qemu what scripts/test-arch.sh needs on this machine; with --cross ARCH
 # what building and testing for another Debian architecture needs, in a system
 # that has ARCH among dpkg's architectures (the throwaway system of
@@ -66,8 +67,10 @@ case "${1:-}" in
   # The Windows build (POSIX threads for std::thread), its zip and installer,
   # and git for the source archive they point to.
   --windows) packages=(g++-mingw-w64-x86-64-posix zip nsis git) ;;
+  # The web build and its zip.
+  --web) packages=(emscripten zip) ;;
   *)
-    echo "usage: $0 [--tests | --package | --windows | --qemu | --cross ARCH]" >&2
+    echo "usage: $0 [--tests | --package | --windows | --web | --qemu | --cross ARCH]" >&2
     exit 2
     ;;
 esac

@@ -86,13 +86,20 @@ void DrawIcon(int size) {
   Ring(centre, centre, radius, weight);
 }
 
-// The icon's pixels from the screen, RGBA.
-Bytes ReadIcon(int size) {
+// The largest icon an icon file holds, and the largest drawn: larger ones,
+// which a web page's manifest asks for, are the icon of half the size with
+// every pixel doubled, as the screen is smaller than they are.
+constexpr int kLargestIconFileImage = 256;
+constexpr int kLargestDrawnIcon = 256;
+constexpr int kLargestIcon = 2 * kLargestDrawnIcon;
+
+// The icon's pixels from the screen, RGBA, each `scale` x `scale` times.
+Bytes ReadIcon(int size, int scale) {
   Bytes rgba;
   rgba.reserve(static_cast<size_t>(size) * size * 4);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      const uint8_t index = PixelAt(x, y);
+      const uint8_t index = PixelAt(x / scale, y / scale);
       const Rgb colour = PaletteEntry(index);
       rgba.insert(rgba.end(), {colour.red, colour.green, colour.blue,
                                static_cast<uint8_t>(index == kTransparent ? 0 : 255)});
@@ -153,15 +160,16 @@ int main(int argc, char** argv) {
     const std::string_view text = argv[i];
     int size = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
-    // An icon file holds images of up to 256 pixels.
-    if (error != std::errc{} || end != text.data() + text.size() || size < 1 || size > 256) {
+    if (error != std::errc{} || end != text.data() + text.size() || size < 1 ||
+        size > kLargestIcon || (size > kLargestDrawnIcon && size % 2 != 0)) {
       sizes.clear();
       break;
     }
     sizes.push_back(size);
   }
   if (sizes.empty() || std::ranges::find(sizes, kWindowIconSize) == sizes.end()) {
-    std::cerr << "usage: make_icon <output directory> <size>... (1 to 256, " << kWindowIconSize
+    std::cerr << "usage: make_icon <output directory> <size>... (1 to " << kLargestDrawnIcon
+              << ", even sizes to " << kLargestIcon << ", " << kWindowIconSize
               << " among them)\n";
     return 2;
   }
@@ -171,8 +179,9 @@ int main(int argc, char** argv) {
 
   std::vector<Image> images;
   for (const int size : sizes) {
-    DrawIcon(size);
-    const Bytes rgba = ReadIcon(size);
+    const int scale = size > kLargestDrawnIcon ? 2 : 1;
+    DrawIcon(size / scale);
+    const Bytes rgba = ReadIcon(size, scale);
     Image image{size, EncodePng(rgba, size, size)};
     const std::string path = dir + "/icon-" + std::to_string(size) + ".png";
     if (image.png.empty() || !WriteFile(path, image.png)) {
@@ -186,7 +195,7 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
-    images.push_back(std::move(image));
+    if (size <= kLargestIconFileImage) images.push_back(std::move(image));
   }
   if (!WriteFile(dir + "/noughtcross.ico", IcoFile(images))) {
     std::cerr << "make_icon: cannot write " << dir << "/noughtcross.ico\n";

@@ -38,6 +38,13 @@ std::string ExecutableDirectory() {
   if (driveRoot || separator == 0) return path.substr(0, separator + 1);
   return path.substr(0, separator);
 }
+#elif defined(__EMSCRIPTEN__)
+
+// A web page's program has no file of its own: its files are named relative to
+// the page, and the backend finds the cues by their names.
+std::string ExecutableDirectory() {
+  return ".";
+}
 #else
 #include <filesystem>
 #include <system_error>
