@@ -27,24 +27,23 @@ mergeInto(LibraryManager.library, {
       NcPage.listeners.push([target, type, handler, options]);
     },
 
-    // 642x482 CSS pixels, or less where the viewport is smaller, on whole
-    // device pixels; the backing store holds the device pixels, so that the
-    // picture is enlarged by the game's own sharp scaling and never by the
-    // browser, which would smooth it.
+    // The canvas's backing store holds device pixels, which the game's own
+    // sharp scaling fills: the browser never enlarges, and so never smooths,
+    // the picture. Its CSS size is those pixels, unless even the screen's own
+    // size does not fit the viewport (a phone), where the browser shrinks it
+    // without smoothing.
     layout: function () {
       var canvas = NcPage.canvas;
       if (!canvas) return;
       var ratio = window.devicePixelRatio || 1;
       var viewport = document.documentElement;
       var width = viewport.clientWidth, height = viewport.clientHeight;
-      var fit = Math.min(1, width / 642, height / 482);
-      var deviceWidth = Math.max(1, Math.round(642 * fit * ratio));
-      var deviceHeight = Math.max(1, Math.round(482 * fit * ratio));
-      var cssWidth = deviceWidth / ratio, cssHeight = deviceHeight / ratio;
-      // Smaller than the screen itself: the browser shrinks the screen's own
-      // pixels, without smoothing.
-      var backingWidth = deviceWidth < 642 || deviceHeight < 482 ? 642 : deviceWidth;
-      var backingHeight = backingWidth === 642 ? 482 : deviceHeight;
+      var size = _nc_canvas_size_for(
+        Math.floor(width * ratio), Math.floor(height * ratio), Math.round(ratio * 96));
+      var backingWidth = size >>> 16, backingHeight = size & 0xffff;
+      var shrink = Math.min(1, (width * ratio) / backingWidth, (height * ratio) / backingHeight);
+      var cssWidth = Math.round(backingWidth * shrink) / ratio;
+      var cssHeight = Math.round(backingHeight * shrink) / ratio;
       var place = function (side, room, size) {
         var at = side < 0 ? 0 : side > 0 ? room - size : (room - size) / 2;
         return Math.round(Math.max(0, at) * ratio) / ratio;

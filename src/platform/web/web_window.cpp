@@ -1,5 +1,7 @@
 // The game's window is a canvas on the page, and the page's viewport is its
 // desktop: the title, the desktop size and the window's place.
+#include <emscripten.h>
+
 #include <string>
 
 #include "platform/core/cp437.h"
@@ -113,4 +115,15 @@ void SetWindowPosition(int32_t x, int32_t y) {
 
 PixelSize CanvasSize() {
   return {nc_canvas_width(), nc_canvas_height()};
+}
+
+extern "C" {
+// Page: the canvas's backing store, in device pixels, for a viewport of
+// `roomWidth` x `roomHeight` device pixels at `dpi` (96 times the device
+// pixel ratio): the desktop's sharp scaling at the largest scale that fits,
+// width in the high 16 bits and height in the low.
+EMSCRIPTEN_KEEPALIVE int nc_canvas_size_for(int roomWidth, int roomHeight, int dpi) {
+  const PixelSize size = ScaledScreenSize(DpiThatFits(dpi, {roomWidth, roomHeight}));
+  return size.width << 16 | size.height;
+}
 }
