@@ -61,11 +61,5 @@ list=$(printf '"%s", ' "./" "${files[@]}")
 sed -e "s/@BUILD@/$build/" -e "s|@FILES@|${list%, }|" packaging/web/service-worker.js \
   >"$staging/service-worker.js"
 
-# Whatever the umask and the time of the build: the same modes and times, the
-# files in a fixed order, no owner (-X), and DOS times read in UTC.
-chmod -R u=rwX,go=rX "$staging"
-find "$staging" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
-rm -f "dist/$name.zip"
-(cd "$staging/.." && find "$name" -type f | LC_ALL=C sort |
-  TZ=UTC zip -X -D -q "$OLDPWD/dist/$name.zip" -@)
+scripts/zip-folder.sh "$staging" "dist/$name.zip"
 echo "dist/$name.zip"

@@ -35,13 +35,7 @@ cp build-windows/noughtcross.exe "${cues[@]/#/build-windows/}" "$staging/"
 # Windows line ends, for any text editor there.
 sed 's/$/\r/' COPYING >"$staging/COPYING"
 sed 's/$/\r/' packaging/windows/how-to-play.txt >"$staging/how-to-play.txt"
-# Whatever the umask and the time of the build: the same modes and times, the
-# files in a fixed order, no owner (-X), and DOS times read in UTC.
-chmod -R u=rwX,go=rX "$staging"
-find "$staging" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
-rm -f "dist/$name.zip"
-(cd "$staging/.." && find "$name" -type f | LC_ALL=C sort |
-  TZ=UTC zip -X -D -q "$OLDPWD/dist/$name.zip" -@)
+scripts/zip-folder.sh "$staging" "dist/$name.zip"
 echo "dist/$name.zip"
 
 # The installer names each cue (noughtcross.nsi inserts these two macros), so
