@@ -22,7 +22,8 @@ set(statements
   "data/noughtcross.6|${VERSION}|\\.TH NOUGHTCROSS 6 [^ ]+ \"Noughtcross ([0-9.]+)\""
   "data/org.noughtcross.Noughtcross.metainfo.xml|${VERSION}|<release version=\"([0-9.]+)\""
   "packaging/windows/how-to-play.txt|${VERSION}|^Noughtcross ([0-9.]+) for Windows"
-  "packaging/windows/how-to-play.txt|${VERSION}|noughtcross_([0-9.]+)\\.orig\\.tar\\.gz")
+  "packaging/windows/how-to-play.txt|${VERSION}|noughtcross_([0-9.]+)\\.orig\\.tar\\.gz"
+  "packaging/web/index.html|${VERSION}|<title>Noughtcross ([0-9.]+)</title>")
 
 set(disagreements "")
 foreach(statement IN LISTS statements)
