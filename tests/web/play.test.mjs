@@ -1,0 +1,115 @@
+// Playing on the page: moves and the computer's replies, every way a player
+// presses on the game, and the end of the game with its "Play again".
+import assert from 'node:assert/strict';
+
+import { gameTest, useBrowser } from './browser.mjs';
+import { board, cellCentre, colours, muteLabelColours, places } from './game.mjs';
+
+const shared = useBrowser();
+
+const count = (marks, mark) => [...marks].filter((m) => m === mark).length;
+
+// Waits for the board to hold `x` crosses, one of them in `cell`, and as
+// many noughts: the player's move and the computer's reply.
+function answered(cell, x) {
+  return (screen) => {
+    const marks = board(screen);
+    return {
+      ok: marks[cell - 1] === 'X' && count(marks, 'X') === x && count(marks, 'O') === x,
+      detail: `the board is ${marks}`,
+      marks,
+    };
+  };
+}
+
+gameTest(shared, 'a move is answered by the computer\'s, and the next move too', async (open) => {
+  const game = await open(shared.url);
+  await game.firstScreen();
+  await game.click(cellCentre(5));
+  const { screen } = await game.waitFor('the first move and its reply', answered(5, 1), 5000);
+  const free = board(screen).indexOf('.') + 1;
+  await game.settle();
+  await game.click(cellCentre(free));
+  await game.waitFor(`the move in cell ${free} and its reply`, answered(free, 2), 5000);
+});
+
+gameTest(shared, 'a quick click, a tap and the right button each play a cell', async (open) => {
+  // With the context menus each asks the browser for: refused, every one.
+  const ways = [
+    ['a quick click', (game, place) => game.click(place, { quick: true }), []],
+    ['a tap', (game, place) => game.tap(place), []],
+    ['a right click', (game, place) => game.click(place, { button: 'right' }), [true]],
+  ];
+  for (const [way, press, refusedMenus] of ways) {
+    // What became of the browser's context menu, seen after the page's own
+    // handlers had their say.
+    const game = await open(shared.url, {
+      beforeLoad: () => {
+        globalThis.contextMenus = [];
+        addEventListener('contextmenu', (event) => setTimeout(() => contextMenus.push(event.defaultPrevented)));
+      },
+    });
+    await game.firstScreen();
+    await press(game, cellCentre(7));
+    await game.waitFor(`the move by ${way} and its reply`, answered(7, 1), 5000);
+    assert.deepEqual(await game.page.evaluate(() => contextMenus), refusedMenus,
+      `whether each context menu after ${way} was refused`);
+  }
+});
+
+gameTest(shared, 'the middle button and the wheel do nothing', async (open) => {
+  const game = await open(shared.url);
+  const first = await game.firstScreen();
+  await game.click(cellCentre(5), { button: 'middle' });
+  await game.page.mouse.wheel({ deltaY: 120 });
+  await game.settle();
+  const now = await game.picture();
+  assert.equal(board(now.screen), '.........');
+  assert.ok(now.screen.rgb.equals(first.screen.rgb), 'the picture is the first screen still');
+  assert.deepEqual([now.x, now.y], [first.x, first.y], 'where the picture stands');
+});
+
+gameTest(shared, 'Escape and Quit end the game on a line of its own, and Play again starts afresh', async (open) => {
+  const ends = [
+    ['Escape', (game) => game.press('Escape')],
+    ['Quit', (game) => game.click(places.quit)],
+  ];
+  for (const [how, end] of ends) {
+    const game = await open(shared.url);
+    await game.firstScreen();
+    // A game under way, with the sound off, to start afresh from.
+    await game.click(cellCentre(5));
+    await game.waitFor('the move and its reply', answered(5, 1), 5000);
+    await game.settle();
+    await game.click(places.mute);
+    await game.waitFor('the Mute label gold', (screen) => ({
+      ok: muteLabelColours(screen).join() === colours.gold.join(),
+      detail: `its letters are ${muteLabelColours(screen).join(' and ')}`,
+    }), 3000);
+    await game.settle();
+
+    await end(game);
+    await untilEnded(game, how);
+    await game.page.click('#again');
+    await game.firstScreen();
+    await game.click(cellCentre(1));
+    await game.waitFor(`a move after ${how} and Play again`, answered(1, 1), 5000);
+  }
+});
+
+// The canvas gone, the page says so, and offers to play again.
+async function untilEnded(game, how) {
+  let last;
+  for (const end = Date.now() + 5000; Date.now() < end;) {
+    last = await game.ending();
+    if (last.message !== null && last.again !== null) break;
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  assert.deepEqual(last, { message: 'The game has ended.', again: 'Play again' }, `the page after ${how}`);
+  const { rgb } = await game.view();
+  let left = 0;
+  for (let at = 0; at < rgb.length; at += 3) {
+    left += rgb[at] === colours.orange[0] && rgb[at + 1] === colours.orange[1] && rgb[at + 2] === colours.orange[2];
+  }
+  assert.equal(left, 0, `pixels of the game's background left on the page after ${how}`);
+}
