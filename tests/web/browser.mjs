@@ -133,14 +133,13 @@ export class Game {
     // What the page must not do: throw, or write to its console. What the
     // browser reports there of its own (a file it could not fetch, audio it
     // held back) comes from Chromium without a console call's arguments, and
-    // is kept apart.
-    this.problems = [];
-    this.browserReports = [];
-    page.on('pageerror', (error) => this.problems.push(`uncaught exception: ${error.message ?? error}`));
+    // is not the page's.
+    this.exceptions = [];
+    this.consoleLines = [];
+    page.on('pageerror', (error) => this.exceptions.push(String(error.message ?? error)));
     page.on('console', (message) => {
-      const line = `console ${message.type()}: ${message.text()}`;
-      if (browserName === 'chromium' && message.args().length === 0) this.browserReports.push(line);
-      else this.problems.push(line);
+      if (browserName === 'chromium' && message.args().length === 0) return;
+      this.consoleLines.push(`${message.type()}: ${message.text()}`);
     });
   }
 
@@ -234,8 +233,9 @@ export class Game {
 }
 
 // A test on a fresh page of the file's browser; it fails too when the page
-// threw or wrote to its console while it ran.
-export function gameTest(shared, name, body, { allowProblems = false, ...options } = {}) {
+// threw while it ran, or wrote to its console, unless `consoleAllowed` (a
+// load failure may say why there).
+export function gameTest(shared, name, body, { consoleAllowed = false, ...options } = {}) {
   test(name, { timeout: 90000, ...options }, async () => {
     const opened = [];
     const open = async (url, settings) => {
@@ -245,8 +245,9 @@ export function gameTest(shared, name, body, { allowProblems = false, ...options
     };
     try {
       await body(open);
-      if (!allowProblems) {
-        for (const game of opened) assert.deepEqual(game.problems, [], 'what the page said');
+      for (const game of opened) {
+        assert.deepEqual(game.exceptions, [], 'uncaught exceptions on the page');
+        if (!consoleAllowed) assert.deepEqual(game.consoleLines, [], 'the page\'s console');
       }
     } finally {
       for (const game of opened) await game.close().catch(() => {});

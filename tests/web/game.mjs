@@ -37,10 +37,10 @@ export function cellCentre(cell) {
 }
 
 // "Mute": text row 29, columns 75 to 78 of 8x16 cells.
-export const muteLabel = { x1: 592, y1: 448, x2: 623, y2: 463 };
+const muteLabel = { x1: 592, y1: 448, x2: 623, y2: 463 };
 
 // A screen is { rgb } of width x height pixels.
-export function pixel(screen, x, y) {
+function pixel(screen, x, y) {
   const at = 3 * (y * width + x);
   return [screen.rgb[at], screen.rgb[at + 1], screen.rgb[at + 2]];
 }
@@ -57,6 +57,29 @@ export function board(screen) {
       : same(pixel(screen, x + 50, y), colours.lightGrey) ? 'O' : '.';
   }
   return marks;
+}
+
+// A check for Game.waitFor: the board holds `moves` crosses, one of them in
+// `cell`, and as many noughts (the player's moves and the computer's
+// replies).
+export function answered(cell, moves) {
+  return (screen) => {
+    const marks = board(screen);
+    const count = (mark) => [...marks].filter((m) => m === mark).length;
+    return {
+      ok: marks[cell - 1] === 'X' && count('X') === moves && count('O') === moves,
+      detail: `the board is ${marks}`,
+    };
+  };
+}
+
+// How many pixels of a screenshot (any size) are of `colour`.
+export function pixelsOf({ rgb }, colour) {
+  let found = 0;
+  for (let at = 0; at < rgb.length; at += 3) {
+    found += rgb[at] === colour[0] && rgb[at + 1] === colour[1] && rgb[at + 2] === colour[2];
+  }
+  return found;
 }
 
 // The colours of the Mute label's letters: its cells' pixels that are not
@@ -76,7 +99,7 @@ const screenBytes = width * height * 3;
 let firstScreens;
 
 // The first screen once for each footer text: footer i + 1 is element i.
-export function loadFirstScreens() {
+function loadFirstScreens() {
   if (!firstScreens) {
     const file = process.env.NC_WEB_FIRST_SCREENS ??
       join(fileURLToPath(new URL('../..', import.meta.url)), 'build/web-first-screens.rgb');
@@ -94,7 +117,7 @@ export function loadFirstScreens() {
 
 // How far `screen` is from `reference`: the pixels that differ, counted up
 // to `limit`, and the first of them.
-export function difference(screen, reference, limit = Infinity) {
+function difference(screen, reference, limit = Infinity) {
   let count = 0, first = null;
   for (let p = 0; p < width * height && count < limit; ++p) {
     const at = 3 * p;

@@ -5,7 +5,7 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { gameTest, until, useBrowser } from './browser.mjs';
-import { board, cellCentre, colours } from './game.mjs';
+import { answered, cellCentre, colours, pixelsOf } from './game.mjs';
 import { pageCopy, pageFolder, serve } from './server.mjs';
 
 const shared = useBrowser();
@@ -14,10 +14,7 @@ gameTest(shared, 'opened from disk, the page shows the first screen and plays', 
   const game = await open(pathToFileURL(join(pageFolder, 'index.html')).href);
   await game.firstScreen();
   await game.click(cellCentre(5));
-  await game.waitFor('the move and its reply', (screen) => {
-    const marks = board(screen);
-    return { ok: marks[4] === 'X' && marks.replace(/[^O]/g, '') === 'O', detail: `the board is ${marks}` };
-  }, 5000);
+  await game.waitFor('the move and its reply', answered(5, 1), 5000);
 });
 
 // The program's script holds the wasm as base64, which begins with the
@@ -48,18 +45,11 @@ for (const [what, damage, beforeLoad] of failures) {
       assert.match(message, /^Noughtcross cannot start/);
       assert.doesNotMatch(message, /\n/);
       assert.equal(again, null, 'Play again, offered');
-      const { rgb } = await game.view();
-      let left = 0;
-      for (let at = 0; at < rgb.length; at += 3) {
-        left += rgb[at] === colours.orange[0] && rgb[at + 1] === colours.orange[1] && rgb[at + 2] === colours.orange[2];
-      }
-      assert.equal(left, 0, 'pixels of the game\'s background on the page');
-      // A load failure may say why on the console, and only that.
-      assert.deepEqual(game.problems.filter((line) => !line.startsWith('console')), [],
-        'uncaught exceptions');
+      assert.equal(pixelsOf(await game.view(), colours.orange), 0,
+        'pixels of the game\'s background on the page');
     } finally {
       await server.close();
       await copy.remove();
     }
-  }, { allowProblems: true });
+  }, { consoleAllowed: true });
 }

@@ -3,24 +3,9 @@
 import assert from 'node:assert/strict';
 
 import { gameTest, useBrowser } from './browser.mjs';
-import { board, cellCentre, colours, muteLabelColours, places } from './game.mjs';
+import { answered, board, cellCentre, colours, muteLabelColours, pixelsOf, places } from './game.mjs';
 
 const shared = useBrowser();
-
-const count = (marks, mark) => [...marks].filter((m) => m === mark).length;
-
-// Waits for the board to hold `x` crosses, one of them in `cell`, and as
-// many noughts: the player's move and the computer's reply.
-function answered(cell, x) {
-  return (screen) => {
-    const marks = board(screen);
-    return {
-      ok: marks[cell - 1] === 'X' && count(marks, 'X') === x && count(marks, 'O') === x,
-      detail: `the board is ${marks}`,
-      marks,
-    };
-  };
-}
 
 gameTest(shared, 'a move is answered by the computer\'s, and the next move too', async (open) => {
   const game = await open(shared.url);
@@ -106,10 +91,6 @@ async function untilEnded(game, how) {
     await new Promise((done) => setTimeout(done, 50));
   }
   assert.deepEqual(last, { message: 'The game has ended.', again: 'Play again' }, `the page after ${how}`);
-  const { rgb } = await game.view();
-  let left = 0;
-  for (let at = 0; at < rgb.length; at += 3) {
-    left += rgb[at] === colours.orange[0] && rgb[at + 1] === colours.orange[1] && rgb[at + 2] === colours.orange[2];
-  }
-  assert.equal(left, 0, `pixels of the game's background left on the page after ${how}`);
+  assert.equal(pixelsOf(await game.view(), colours.orange), 0,
+    `pixels of the game's background left on the page after ${how}`);
 }

@@ -7,7 +7,7 @@ import { after } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { gameTest, useBrowser } from './browser.mjs';
-import { board, cellCentre, colours, muteLabelColours, places } from './game.mjs';
+import { answered, board, cellCentre, colours, muteLabelColours, places } from './game.mjs';
 import { pageCopy, serve } from './server.mjs';
 import { SoundServer } from './sound_server.mjs';
 
@@ -38,15 +38,6 @@ async function heard(act) {
   await act();
   await sleep(hearing);
   return recording.heardSince(start).map((at) => at - start);
-}
-
-// The player's move in `cell` and the computer's reply, shown.
-function answered(cell, moves) {
-  return (screen) => {
-    const marks = board(screen);
-    const count = (mark) => [...marks].filter((m) => m === mark).length;
-    return { ok: marks[cell - 1] === 'X' && count('X') === moves && count('O') === moves, detail: `the board is ${marks}` };
-  };
 }
 
 gameTest(shared, 'the first press is heard, a move and its reply are two clicks, and M silences them', async (open) => {
