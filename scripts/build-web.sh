@@ -17,10 +17,11 @@ export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -S Timestamp
 # emscripten's tools run on node, and look for its modules (acorn) where
 # Debian puts them, also when this node is not Debian's.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-# From 3.1.69 on, emscripten builds its libraries on first use into a cache it
-# can write; the throwaway systems' cache outlives them.
-if [[ -z ${EM_CACHE:-} && -d /var/cache/noughtcross && -w /var/cache/noughtcross &&
-  ! -w "$(em-config CACHE)" ]]; then
+# Debian 14's emscripten builds its libraries on first use into a cache it can
+# write; the throwaway systems' cache outlives them. Debian 12's and 13's come
+# with theirs built, in a frozen cache that no other folder can stand in for.
+if [[ -z ${EM_CACHE:-} && $(em-config FROZEN_CACHE) != True && -d /var/cache/noughtcross &&
+  -w /var/cache/noughtcross && ! -w "$(em-config CACHE)" ]]; then
   EM_CACHE=/var/cache/noughtcross/emscripten-$(dpkg-query -W -f='${Version}' emscripten)
   export EM_CACHE
 fi
