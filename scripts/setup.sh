@@ -89,11 +89,16 @@ update_once() {
 # which the end-to-end tests run as well as on classic SDL2; Wine, which runs
 # the Windows build's tests (Debian builds it for amd64 and arm64 only); labwc,
 # and wlrctl, whose virtual pointer and foreign-toplevel requests click and
-# close windows under labwc and sway (Debian 13 has both).
+# close windows under labwc and sway (Debian 13 has both); the web build,
+# with the browsers its tests drive (Chromium and Firefox ESR) and npm, which
+# installs their driver: a node that carries its own npm conflicts with
+# Debian's, which is then left out.
 if [[ ${1:-} == --tests ]]; then
   # apt knows of no package before its first update.
   compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null || update_once
-  for package in libsdl2-compat wine64 labwc wlrctl; do
+  web=(emscripten zip chromium firefox-esr)
+  command -v npm >/dev/null || web+=(npm)
+  for package in libsdl2-compat wine64 labwc wlrctl "${web[@]}"; do
     candidate=$(apt-cache policy "$package" 2>/dev/null | sed -n 's/^ *Candidate: //p')
     [[ -z $candidate || $candidate == "(none)" ]] || packages+=("$package")
   done
@@ -114,4 +119,12 @@ done
 if [[ ${#missing[@]} -gt 0 ]]; then
   update_once
   "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The browser tests' driver, as package-lock.json pins it, where its browsers
+# and node are there: installed anew when the lock file changed.
+if [[ ${1:-} == --tests ]] && command -v npm >/dev/null && [[ -x /usr/bin/chromium ]] &&
+  ! cmp -s package-lock.json node_modules/.package-lock-installed.json; then
+  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+  cp package-lock.json node_modules/.package-lock-installed.json
 fi

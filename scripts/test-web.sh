@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Tests the web build in real browsers, headless: builds the page
-# (scripts/build-web.sh), installs the pinned puppeteer-core (npm ci, when
-# node_modules is missing or older than the lock file), builds
+# (scripts/build-web.sh), installs what the tests need (scripts/setup.sh
+# --tests: the browsers, and the pinned puppeteer-core through npm ci), builds
 # web_first_screens in build-web/tests and writes the headless backend's
 # first screens with it, then runs tests/web in Debian's Chromium and then
 # in Firefox ESR, one line of results for each, and stops at the first
 # failure, which it shows in full. NC_WEB_VERBOSE=1 lists every test with its
-# time. Needs what scripts/setup.sh --tests installs (the browsers,
-# PulseAudio and its tools, D-Bus, GoogleTest); runs as root or not.
+# time. Runs as root or not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,13 +21,9 @@ quietly() {
   }
 }
 
+# The browsers, the sound server and the pinned puppeteer-core (npm ci).
+quietly scripts/setup.sh --tests
 quietly scripts/build-web.sh
-
-# puppeteer-core downloads no browser of its own; the variable makes sure.
-if [[ ! -f node_modules/.package-lock.json || package-lock.json -nt node_modules/.package-lock.json ||
-  package.json -nt node_modules/.package-lock.json ]]; then
-  quietly env PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
-fi
 
 tests=build-web/tests
 quietly cmake -S . -B "$tests" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON

@@ -6,11 +6,14 @@
 # (scripts/test-desktops.sh), the Debian package checked, installed, played and
 # purged in throwaway systems of this machine's release
 # (scripts/test-package.sh), the Windows build under Wine
-# (scripts/test-windows.sh), and both built a second time to the same bytes
+# (scripts/test-windows.sh), the web build in Chromium and Firefox
+# (scripts/test-web.sh), and all three built a second time to the same bytes
 # (scripts/test-reproducible.sh). Nothing of the game is installed here.
 # Where the release has sdl2-compat (SDL2's interface over SDL3), the
 # end-to-end tests and the desktops run on it as well as on classic SDL2.
-# --no-windows leaves the Windows build out, as does a machine that has no Wine.
+# --no-windows leaves the Windows build out, as does a machine that has no Wine;
+# a machine without the web build's emscripten or its browsers leaves the web
+# build out.
 # --arch ARCH [--no-window-tests] tests the game for another Debian
 # architecture instead, where scripts/setup.sh --cross ARCH was run (the
 # throwaway system of scripts/test-arch.sh): the package built for it with
@@ -92,9 +95,25 @@ if $windows && [[ ! -x $wine ]]; then
     "has no Wine for $(dpkg --print-architecture)"
   windows=false
 fi
+reproducible=()
 if $windows; then
   scripts/test-windows.sh
-  scripts/test-reproducible.sh
 else
-  scripts/test-reproducible.sh --no-windows
+  reproducible+=(--no-windows)
 fi
+# scripts/setup.sh --tests installs these where this release and
+# architecture have them.
+web=true
+for program in em++ chromium firefox-esr npm; do
+  command -v "$program" >/dev/null && continue
+  echo "== the web tests are skipped: Debian $(. /etc/os-release && echo "${VERSION_ID:-$VERSION_CODENAME}")" \
+    "has no $program for $(dpkg --print-architecture)"
+  web=false
+  break
+done
+if $web; then
+  scripts/test-web.sh
+else
+  reproducible+=(--no-web)
+fi
+scripts/test-reproducible.sh "${reproducible[@]}"

@@ -124,7 +124,7 @@ mergeInto(LibraryManager.library, {
       var press = function (event) {
         event.preventDefault();
         canvas.focus({preventScroll: true});
-        NcPage.resumeAudio();
+        if (event.pointerType === 'mouse') NcPage.resumeAudio();
         // Keeps the pointer's events while it is held, outside the canvas too.
         if (canvas.setPointerCapture) canvas.setPointerCapture(event.pointerId);
         _nc_focus(1);
@@ -132,7 +132,12 @@ mergeInto(LibraryManager.library, {
       };
       listen(canvas, 'pointerdown', press);
       listen(canvas, 'pointermove', NcPage.pointer);
-      listen(canvas, 'pointerup', NcPage.pointer);
+      listen(canvas, 'pointerup', function (event) {
+        // A finger's or a pen's press becomes a gesture that may start the
+        // audio only once lifted.
+        if (event.pointerType !== 'mouse') NcPage.resumeAudio();
+        NcPage.pointer(event);
+      });
       listen(canvas, 'pointercancel', function (event) {
         _nc_pointer(-1, -1, canvas.width, canvas.height, 0);
       });
