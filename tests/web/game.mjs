@@ -22,6 +22,10 @@ export const places = {
   go: { x: 480, y: 422 },
   quit: { x: 518, y: 424 },
   mute: { x: 606, y: 456 },
+  // Player 1's and Player 2's role "Computer", and Player 1's level "Hard".
+  computer1: { x: 575, y: 184 },
+  computer2: { x: 575, y: 312 },
+  hard1: { x: 591, y: 248 },
   picker: {
     centre: { x: 17, y: 16 },
     topLeft: { x: 9, y: 8 },

@@ -42,6 +42,23 @@ gameTest(shared, 'a quick click, a tap and the right button each play a cell', a
   }
 });
 
+// The deepest the game goes: each of the nine moves of a drawn game is made,
+// with its pauses, inside the one before, all of it on the stack that each
+// pause unwinds to the browser and rewinds.
+gameTest(shared, 'the computer plays itself at Hard to a full board', async (open) => {
+  const game = await open(shared.url);
+  await game.firstScreen();
+  for (const place of [places.hard1, places.computer1, places.computer2]) {
+    await game.click(place);
+    await game.settle();
+  }
+  await game.click(places.go);
+  await game.waitFor('nine moves', (screen) => {
+    const marks = board(screen);
+    return { ok: !marks.includes('.'), detail: `the board is ${marks}` };
+  }, 15000);
+});
+
 gameTest(shared, 'the middle button and the wheel do nothing', async (open) => {
   const game = await open(shared.url);
   const first = await game.firstScreen();

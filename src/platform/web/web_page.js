@@ -201,6 +201,8 @@ mergeInto(LibraryManager.library, {
     var canvas = Module['canvas'];
     if (!canvas) return 0;
     NcPage.canvas = canvas;
+    // For the loader, should the program abort: its listeners go with it.
+    Module['stopPage'] = NcPage.stop;
     NcPage.context = canvas.getContext('2d', {alpha: false});
     document.title = NcPage.text(title, length);
     NcPage.loadCues();
