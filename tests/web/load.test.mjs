@@ -53,3 +53,28 @@ for (const [what, damage, beforeLoad] of failures) {
     }
   }, { consoleAllowed: true });
 }
+
+// Served from this machine, the page registers its service worker, which
+// keeps it playable when the host is gone.
+gameTest(shared, 'once loaded from a host, the page plays offline', async (open) => {
+  const server = await serve();
+  let closed = false;
+  try {
+    const game = await open(server.url);
+    await game.firstScreen();
+    await game.page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
+      }
+    });
+    await server.close();
+    closed = true;
+    await game.page.reload();
+    await game.firstScreen();
+    await game.click(cellCentre(5));
+    await game.waitFor('the move and its reply, offline', answered(5, 1), 5000);
+  } finally {
+    if (!closed) await server.close();
+  }
+});
