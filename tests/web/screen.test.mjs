@@ -74,3 +74,23 @@ gameTest(shared, 'M mutes with the label nearly black and a click on the label w
     await game.settle();
   }
 });
+
+gameTest(shared, 'the picture fits anew when the ratio changes, and keeps its corner when the viewport is resized', async (open) => {
+  const game = await open(shared.url, { size: viewport });
+  await game.firstScreen();
+  await game.click(places.picker.topRight);
+  await game.waitFor('the picture in the top-right corner', (screen, picture) => ({
+    ok: picture.x === viewport.width - 642 && picture.y === 0,
+    detail: `it stands at (${picture.x}, ${picture.y})`,
+  }), 5000);
+  // Zoomed in, or the browser moved to a monitor of twice the scale; then a
+  // wider window.
+  for (const [size, dpr] of [[viewport, 2], [{ width: 1000, height: 700 }, 2]]) {
+    await game.page.setViewport({ ...size, deviceScaleFactor: dpr });
+    game.dpr = dpr;
+    await game.waitFor(`the picture at ratio ${dpr} in ${size.width}x${size.height}`, (screen, picture) => ({
+      ok: picture.x === size.width - 642 && picture.y === 0,
+      detail: `it stands at (${picture.x}, ${picture.y})`,
+    }), 5000);
+  }
+});
