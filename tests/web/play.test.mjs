@@ -1,6 +1,7 @@
 // Playing on the page: moves and the computer's replies, every way a player
 // presses on the game, and the end of the game with its "Play again".
 import assert from 'node:assert/strict';
+import { setTimeout as sleep } from 'node:timers/promises';
 
 import { gameTest, useBrowser } from './browser.mjs';
 import { answered, board, cellCentre, colours, muteLabelColours, pixelsOf, places } from './game.mjs';
@@ -111,3 +112,31 @@ async function untilEnded(game, how) {
   assert.equal(pixelsOf(await game.view(), colours.orange), 0,
     `pixels of the game's background left on the page after ${how}`);
 }
+
+// Held, the button on "Mute" toggles it again and again; hidden behind
+// another tab, the page never hears the release, and counts it as made.
+gameTest(shared, 'a button held while the page is hidden counts as released', async (open) => {
+  const game = await open(shared.url);
+  await game.firstScreen();
+  const { x, y } = game.point(places.mute);
+  await game.page.mouse.move(x, y);
+  await game.page.mouse.down();
+  try {
+    await game.waitFor('the Mute label gold', (screen) => ({
+      ok: muteLabelColours(screen).join() === colours.gold.join(),
+      detail: `its letters are ${muteLabelColours(screen).join(' and ')}`,
+    }), 3000);
+    const other = await open('about:blank');
+    await other.page.bringToFront();
+    await sleep(300);
+    await game.page.bringToFront();
+    await game.settle();
+    const label = async () => muteLabelColours((await game.picture()).screen).join(' and ');
+    const back = await label();
+    for (const end = Date.now() + 2500; Date.now() < end;) {
+      assert.equal(await label(), back, 'the Mute label while the button is still down');
+    }
+  } finally {
+    await game.page.mouse.up();
+  }
+});
