@@ -140,3 +140,21 @@ gameTest(shared, 'a button held while the page is hidden counts as released', as
     await game.page.mouse.up();
   }
 });
+
+gameTest(shared, 'a finger held on "Mute" repeats as a held button does', async (open) => {
+  const game = await open(shared.url);
+  await game.firstScreen();
+  const { x, y } = game.point(places.mute);
+  const gold = colours.gold.join();
+  const label = (isGold) => (screen) => ({
+    ok: (muteLabelColours(screen).join() === gold) === isGold,
+    detail: `its letters are ${muteLabelColours(screen).join(' and ')}`,
+  });
+  await game.page.touchscreen.touchStart(x, y);
+  try {
+    await game.waitFor('the Mute label gold', label(true), 3000);
+    await game.waitFor('the Mute label back, the finger still down', label(false), 3000);
+  } finally {
+    await game.page.touchscreen.touchEnd();
+  }
+});
