@@ -2,10 +2,12 @@
 // device pixel ratios; the title; the picker's squares moving the picture
 // round the viewport; the Mute label and the M key.
 import assert from 'node:assert/strict';
+import { writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
 
 import { gameTest, useBrowser } from './browser.mjs';
 import { colours, muteLabelColours, places } from './game.mjs';
-import { pageFolder, serve } from './server.mjs';
+import { pageCopy, pageFolder, serve } from './server.mjs';
 
 const shared = useBrowser();
 
@@ -92,5 +94,29 @@ gameTest(shared, 'the picture fits anew when the ratio changes, and keeps its co
       ok: picture.x === size.width - 642 && picture.y === 0,
       detail: `it stands at (${picture.x}, ${picture.y})`,
     }), 5000);
+  }
+});
+
+// Inside another site's frame, the game takes the focus with the press on
+// it, and then hears M.
+gameTest(shared, 'in an iframe, a press on the game gives it the keys', async (open) => {
+  const copy = await pageCopy();
+  await writeFile(join(copy.folder, 'framed.html'),
+    '<!DOCTYPE html><body style="margin:0;background:#000">' +
+    '<iframe src="index.html" style="border:0;width:800px;height:600px"></iframe>');
+  const server = await serve(copy.folder);
+  try {
+    const game = await open(`${server.url}framed.html`);
+    await game.firstScreen();
+    await game.click(places.picker.centre);
+    await game.settle();
+    await game.press('m');
+    await game.waitFor('the Mute label after M', (screen) => ({
+      ok: muteLabelColours(screen).join() === colours.nearBlack.join(),
+      detail: `its letters are ${muteLabelColours(screen).join(' and ')}`,
+    }), 3000);
+  } finally {
+    await server.close();
+    await copy.remove();
   }
 });
