@@ -122,9 +122,10 @@ if [[ ${#missing[@]} -gt 0 ]]; then
 fi
 
 # The browser tests' driver, as package-lock.json pins it, where its browsers
-# and node are there: installed anew when the lock file changed.
-if [[ ${1:-} == --tests ]] && command -v npm >/dev/null && [[ -x /usr/bin/chromium ]] &&
-  ! cmp -s package-lock.json node_modules/.package-lock-installed.json; then
+# and node are there: installed anew when the lock file changed. A throwaway
+# system's packages are installed from the scripts alone, without it.
+if [[ ${1:-} == --tests && -f package-lock.json ]] && command -v npm >/dev/null &&
+  [[ -x /usr/bin/chromium ]] && ! cmp -s package-lock.json node_modules/.package-lock-installed.json; then
   PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
   cp package-lock.json node_modules/.package-lock-installed.json
 fi
