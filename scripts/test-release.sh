@@ -31,6 +31,13 @@ mkdir "$root"
 echo "== unpacking $tarball"
 "${sudo[@]}" tar -xf "$tarball" -C "$root"
 "${sudo[@]}" cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+# The certificate authorities this machine trusts, for what the tests fetch
+# over HTTPS (the browser tests' driver, from npm's registry): a network that
+# inspects TLS signs with an authority of its own, which this machine trusts.
+if [[ -f /etc/ssl/certs/ca-certificates.crt ]]; then
+  "${sudo[@]}" mkdir -p "$root/etc/ssl/certs"
+  "${sudo[@]}" cp -L /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/certs/noughtcross-host-authorities.crt"
+fi
 checkout=$root/root/noughtcross
 "${sudo[@]}" git clone -q --no-hardlinks . "$checkout"
 git ls-files -z --modified --others --exclude-standard |
@@ -45,6 +52,7 @@ echo "== scripts/test.sh $* on $release"
   shift
   mount --bind /var/cache/noughtcross "$root/var/cache/noughtcross"
   exec chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" CI="${CI:-}" \
+    NODE_EXTRA_CA_CERTS=/etc/ssl/certs/noughtcross-host-authorities.crt \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
     bash -c "cd /root/noughtcross && exec scripts/test.sh \"\$@\"" bash "$@"
 ' bash "$root" "$@"
