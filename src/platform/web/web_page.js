@@ -83,7 +83,22 @@ mergeInto(LibraryManager.library, {
     // A press is a user gesture: the first one lets the page's audio start.
     resumeAudio: function () {
       var audio = NcPage.audio;
+      // Before the page's first press a browser lets no audio start.
+      var activation = navigator.userActivation;
+      if (activation && !activation.hasBeenActive) return;
       if (audio && audio.state === 'suspended') audio.resume().catch(function () {});
+    },
+
+    // A running context keeps a stream open in the browser and the sound
+    // server, silent or not: the audio stops a while after the last cue has
+    // ended, and the next press starts it again before the game has seen it.
+    quiet: 0,
+    rest: function () {
+      clearTimeout(NcPage.quiet);
+      NcPage.quiet = setTimeout(function () {
+        var audio = NcPage.audio;
+        if (audio && audio.state === 'running') audio.suspend().catch(function () {});
+      }, 3000);
     },
 
     decode: function (base64) {
@@ -189,6 +204,7 @@ mergeInto(LibraryManager.library, {
       NcPage.listeners = [];
       if (NcPage.resolution) NcPage.resolution.query.removeEventListener('change', NcPage.layout);
       NcPage.resolution = null;
+      clearTimeout(NcPage.quiet);
       if (NcPage.playing) NcPage.playing.stop();
       NcPage.playing = null;
       if (NcPage.audio) NcPage.audio.close().catch(function () {});
@@ -263,9 +279,14 @@ mergeInto(LibraryManager.library, {
     var audio = NcPage.audio, cue = NcPage.cues[NcPage.text(name, length)];
     if (!audio || !cue) return;
     if (NcPage.playing) NcPage.playing.stop();
+    clearTimeout(NcPage.quiet);
+    NcPage.resumeAudio();
     var source = audio.createBufferSource();
     source.buffer = cue;
     source.connect(audio.destination);
+    source.onended = function () {
+      if (NcPage.playing === source) NcPage.rest();
+    };
     source.start();
     NcPage.playing = source;
   },
