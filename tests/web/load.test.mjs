@@ -17,13 +17,16 @@ gameTest(shared, 'opened from disk, the page shows the first screen and plays', 
   await game.waitFor('the move and its reply', answered(5, 1), 5000);
 });
 
-// The program's script holds the wasm as base64, which begins with the
-// bytes "\0asm" as "AGFzbQ".
+// The program's script holds the wasm, which begins with the bytes "\0asm":
+// as base64 ("AGFzbQ"), or from emscripten 4 on as those bytes themselves in
+// a string. Either way they become bytes no wasm begins with.
 const wasmDamaged = (script) => {
   const text = script.toString('latin1');
-  const at = text.indexOf('base64,AGFzbQ');
-  assert.ok(at >= 0, 'the wasm inside the program\'s script');
-  return Buffer.from(text.slice(0, at) + 'base64,AAAAAA' + text.slice(at + 13), 'latin1');
+  for (const [magic, damaged] of [['base64,AGFzbQ', 'base64,AAAAAA'], ["('\0asm", "('\0xyz"]]) {
+    const at = text.indexOf(magic);
+    if (at >= 0) return Buffer.from(text.slice(0, at) + damaged + text.slice(at + magic.length), 'latin1');
+  }
+  assert.fail('the wasm inside the program\'s script');
 };
 
 const failures = [
