@@ -120,10 +120,22 @@ PixelSize CanvasSize() {
 extern "C" {
 // Page: the canvas's backing store, in device pixels, for a viewport of
 // `roomWidth` x `roomHeight` device pixels at `dpi` (96 times the device
-// pixel ratio): the desktop's sharp scaling at the largest scale that fits,
-// width in the high 16 bits and height in the low.
+// pixel ratio), width in the high 16 bits and height in the low: the
+// desktop's sharp scaling for that dpi where it fits; else as large as the
+// viewport holds (a phone), and never smaller than the screen itself, which
+// the page then shrinks.
 EMSCRIPTEN_KEEPALIVE int nc_canvas_size_for(int roomWidth, int roomHeight, int dpi) {
-  const PixelSize size = ScaledScreenSize(DpiThatFits(dpi, {roomWidth, roomHeight}));
+  PixelSize size = ScaledScreenSize(dpi);
+  if (size.width > roomWidth || size.height > roomHeight) {
+    const bool widthBound =
+        int64_t{roomWidth} * kScreenHeight <= int64_t{roomHeight} * kScreenWidth;
+    size = widthBound
+               ? PixelSize{roomWidth,
+                           static_cast<int>(int64_t{roomWidth} * kScreenHeight / kScreenWidth)}
+               : PixelSize{static_cast<int>(int64_t{roomHeight} * kScreenWidth / kScreenHeight),
+                           roomHeight};
+    if (size.width < kScreenWidth) size = {kScreenWidth, kScreenHeight};
+  }
   return size.width << 16 | size.height;
 }
 }
