@@ -33,8 +33,8 @@ import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
-import puppeteer from 'puppeteer-core';
 
+import { launch } from '../tests/web/browser.mjs';
 import { pageCopy, serve } from '../tests/web/server.mjs';
 import { SoundServer } from '../tests/web/sound_server.mjs';
 
@@ -153,24 +153,6 @@ addEventListener("pointerdown", () => {
 `,
 };
 
-function launch(name, { audible = false, env = {} } = {}) {
-  const common = { headless: true, env: { ...process.env, ...env }, protocolTimeout: 60000 };
-  if (name === 'firefox') {
-    return puppeteer.launch({ ...common, browser: 'firefox', executablePath: '/usr/bin/firefox-esr' });
-  }
-  return puppeteer.launch({
-    ...common,
-    browser: 'chrome',
-    executablePath: '/usr/bin/chromium',
-    // Chromium's sandbox refuses root; this machine reaches no network.
-    args: [
-      ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
-      '--disable-background-networking', '--disable-component-update', '--no-first-run',
-      '--disable-sync', '--disable-gpu',
-    ],
-    ignoreDefaultArgs: audible ? ['--mute-audio'] : [],
-  });
-}
 
 // What the game's pages said on their console or threw, for the report.
 const said = [];
@@ -401,7 +383,7 @@ async function cueOnset(server) {
   const sound = await SoundServer.start();
   let recording, browser;
   try {
-    browser = await launch('chromium', { audible: true, env: sound.clientEnvironment });
+    browser = await launch({ name: 'chromium', audible: true, env: sound.clientEnvironment });
     // Where the game's centre cell is on the page: the canvas centred in the
     // viewport, and the bare pages' too.
     const centre = { x: (viewport.width - 642) / 2 + 228.5, y: (viewport.height - 482) / 2 + 267.5 };
@@ -507,7 +489,7 @@ try {
   for (const name of names) {
     const server = await startServer(copy.folder);
     servers.push(server);
-    const browser = await launch(name);
+    const browser = await launch({ name });
     browsers.push(browser);
     results[name] = { load: await loadTimes(name, browser, server) };
   }

@@ -16,10 +16,11 @@ if (!['chromium', 'firefox'].includes(browserName)) {
 }
 
 // `audible`: Chromium plays sound (puppeteer mutes it otherwise), through
-// the sound server that `env` names.
-export function launch({ audible = false, env = {} } = {}) {
+// the sound server that `env` names. `name` is the browser, NC_WEB_BROWSER's
+// unless given.
+export function launch({ audible = false, env = {}, name = browserName } = {}) {
   const common = { headless: true, env: { ...process.env, ...env }, protocolTimeout: 60000 };
-  if (browserName === 'firefox') {
+  if (name === 'firefox') {
     // Through WebDriver BiDi, puppeteer's only way into Firefox.
     return puppeteer.launch({ ...common, browser: 'firefox', executablePath: '/usr/bin/firefox-esr' });
   }
